@@ -1,0 +1,1 @@
+# Sources of the base forms and the numeric edit.

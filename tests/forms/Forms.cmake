@@ -1,0 +1,1 @@
+# Tests of the base forms and the numeric edit.
