@@ -31,6 +31,7 @@ public:
     void clearParams();  // every value back to null, types kept
 
     qint64 execSql();  // runs a statement that returns no rows; returns the count of rows changed
+    ResultSet run();   // runs the statement with the current parameters; the query itself stays as it is
 
 protected:
     ResultSet fetch() override;
@@ -50,7 +51,7 @@ public:
     void setProvider(Query *query) { m_provider = query; }
 
 protected:
-    ResultSet fetch() override;  // opens the provider with its current parameters, copies, closes it
+    ResultSet fetch() override;  // runs the provider with its current parameters
 
 private:
     Query *m_provider = nullptr;

@@ -1,0 +1,145 @@
+#include "platform/db/Connection.h"
+
+#include "platform/db/QtSqlEngine.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QMutex>
+
+namespace platform::db {
+
+namespace {
+QMutex g_registryMutex;
+
+QHash<QString, EngineFactory> &registry()
+{
+    static QHash<QString, EngineFactory> engines = {
+        {QStringLiteral("ORA"), [](const Connection &c) { return std::make_unique<QtSqlEngine>(c, QStringLiteral("QOCI")); }},
+        {QStringLiteral("ODBC"), [](const Connection &c) { return std::make_unique<QtSqlEngine>(c, QStringLiteral("QODBC")); }},
+    };
+    return engines;
+}
+
+// A value as the canonical Qt type of its delivered field type.
+QVariant convertTo(const QVariant &value, FieldType type)
+{
+    if (value.isNull() || !value.isValid()) return {};
+    switch (type) {
+    case FieldType::SByte:
+    case FieldType::Int16:
+    case FieldType::Int32: return int(qRound64(value.toDouble()));
+    case FieldType::Int64: return value.toLongLong();
+    case FieldType::Double:
+    case FieldType::Bcd:
+    case FieldType::FmtBcd: return value.toDouble();
+    case FieldType::DateTime: return value.toDateTime();
+    case FieldType::Blob: return value.toByteArray();
+    case FieldType::Bool: return value.toBool();
+    case FieldType::String: return value.toString();
+    case FieldType::Unknown: break;
+    }
+    return value;
+}
+}  // namespace
+
+Connection::Connection(QObject *parent) : QObject(parent) {}
+
+Connection::~Connection() { close(); }
+
+QString Connection::param(const QString &name) const
+{
+    for (const auto &p : m_params)
+        if (p.first.compare(name, Qt::CaseInsensitive) == 0) return p.second;
+    return {};
+}
+
+bool Connection::hasParam(const QString &name) const
+{
+    return std::any_of(m_params.begin(), m_params.end(),
+                       [&](const auto &p) { return p.first.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+void Connection::setParam(const QString &name, const QString &value)
+{
+    for (auto &p : m_params) {
+        if (p.first.compare(name, Qt::CaseInsensitive) == 0) {
+            p.second = value;
+            return;
+        }
+    }
+    m_params.append({name, value});
+}
+
+void Connection::removeParam(const QString &name)
+{
+    m_params.removeIf([&](const auto &p) { return p.first.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+void Connection::registerEngine(const QString &driverId, EngineFactory factory)
+{
+    QMutexLocker lock(&g_registryMutex);
+    registry().insert(driverId.toUpper(), std::move(factory));
+}
+
+void Connection::unregisterEngine(const QString &driverId)
+{
+    QMutexLocker lock(&g_registryMutex);
+    registry().remove(driverId.toUpper());
+}
+
+void Connection::open()
+{
+    if (isOpen()) return;
+    if (beforeConnect) beforeConnect(*this);
+    EngineFactory factory;
+    {
+        QMutexLocker lock(&g_registryMutex);
+        factory = registry().value(m_driverId.toUpper());
+    }
+    if (!factory)
+        throw DbError(QStringLiteral("Driver de banco de dados desconhecido: \"%1\" (use Ora, ODBC ou SQLite).").arg(m_driverId));
+    m_engine = factory(*this);
+    if (afterConnect) {
+        try {
+            afterConnect(*this);
+        } catch (...) {
+            close();
+            throw;
+        }
+    }
+}
+
+void Connection::close()
+{
+    if (!m_engine) return;
+    auto engine = std::move(m_engine);
+    engine->close();
+}
+
+ResultSet Connection::execute(const QString &sql, const ParamList &params)
+{
+    if (!m_engine) throw DbError(QStringLiteral("A conexão com o banco de dados não está aberta."), sql);
+    ResultSet result = m_engine->execute(sql, params);
+    applyMapRules(result);
+    return result;
+}
+
+void Connection::applyMapRules(ResultSet &result) const
+{
+    for (int c = 0; c < result.columns.size(); ++c) {
+        Column &column = result.columns[c];
+        if (m_ownMapRules) {
+            for (const MapRule &rule : m_mapRules) {
+                if (rule.source == column.type && column.precision >= rule.precisionMin &&
+                    column.precision <= rule.precisionMax && column.scale >= rule.scaleMin &&
+                    column.scale <= rule.scaleMax) {
+                    column.type = rule.target;
+                    break;
+                }
+            }
+        }
+        for (auto &row : result.rows) row[c] = convertTo(row[c], column.type);
+    }
+}
+
+}  // namespace platform::db

@@ -1,0 +1,155 @@
+#include "platform/db/QtSqlEngine.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/ParamScanner.h"
+
+#include <QAtomicInt>
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace platform::db {
+
+namespace {
+QAtomicInt g_serial;
+
+QString missingDriverMessage(const QString &qtDriver)
+{
+    if (qtDriver == QLatin1String("QOCI"))
+        return QStringLiteral(
+            "O driver Oracle do Qt (QOCI) não está instalado. Instale o Oracle Instant Client e o plugin "
+            "libqsqloci.so do Qt 6 na pasta de plugins sqldrivers, ou use DRIVER=ODBC com uma fonte de "
+            "dados ODBC do Oracle.");
+    if (qtDriver == QLatin1String("QODBC"))
+        return QStringLiteral(
+            "O driver ODBC do Qt (QODBC) não está instalado. Instale o pacote libqt6sql6-odbc e o driver "
+            "ODBC do Oracle (unixODBC).");
+    return QStringLiteral("O driver de banco de dados %1 não está instalado.").arg(qtDriver);
+}
+
+// Qt's Oracle driver reports a NUMBER(p,s) column with length p and precision s.
+FieldType sourceType(const QSqlField &field)
+{
+    switch (field.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        if (field.length() > 0) return field.precision() > 0 ? FieldType::FmtBcd : FieldType::Bcd;
+        return field.metaType().id() == QMetaType::Double ? FieldType::Double : FieldType::Int64;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        return FieldType::DateTime;
+    case QMetaType::QByteArray:
+        return FieldType::Blob;
+    case QMetaType::Bool:
+        return FieldType::Bool;
+    default:
+        return FieldType::String;
+    }
+}
+
+QVariant toBindValue(const Param &p)
+{
+    if (p.value.isNull() || !p.value.isValid()) {
+        switch (p.type) {
+        case ParamType::Integer: return QVariant(QMetaType::fromType<qlonglong>());
+        case ParamType::Float:
+        case ParamType::Currency: return QVariant(QMetaType::fromType<double>());
+        case ParamType::DateTime: return QVariant(QMetaType::fromType<QDateTime>());
+        case ParamType::Blob: return QVariant(QMetaType::fromType<QByteArray>());
+        default: return QVariant(QMetaType::fromType<QString>());
+        }
+    }
+    switch (p.type) {
+    case ParamType::Integer: return p.value.toLongLong();
+    case ParamType::Float:
+    case ParamType::Currency: return p.value.toDouble();
+    case ParamType::String: return p.value.toString();
+    case ParamType::DateTime: return p.value.toDateTime();
+    case ParamType::Blob: return p.value.toByteArray();
+    case ParamType::Unknown: break;
+    }
+    return p.value;
+}
+}  // namespace
+
+QtSqlEngine::QtSqlEngine(const Connection &connection, const QString &qtDriver)
+{
+    if (!QSqlDatabase::isDriverAvailable(qtDriver)) throw DbError(missingDriverMessage(qtDriver));
+    m_name = QStringLiteral("r20-%1-%2").arg(connection.connectionName()).arg(g_serial.fetchAndAddRelaxed(1));
+    QSqlDatabase db = QSqlDatabase::addDatabase(qtDriver, m_name);
+    db.setDatabaseName(connection.param(QStringLiteral("Database")));
+    db.setUserName(connection.param(QStringLiteral("User_Name")));
+    db.setPassword(connection.param(QStringLiteral("Password")));
+    if (!db.open()) {
+        const QSqlError error = db.lastError();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+        QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+        const QString password = connection.param(QStringLiteral("Password"));
+        if (!password.isEmpty()) text.replace(password, QStringLiteral("****"));
+        throw DbError(QStringLiteral("Não foi possível conectar ao banco de dados: %1").arg(text));
+    }
+}
+
+QtSqlEngine::~QtSqlEngine() { close(); }
+
+void QtSqlEngine::close()
+{
+    if (m_name.isEmpty()) return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_name);
+    m_name.clear();
+}
+
+ResultSet QtSqlEngine::execute(const QString &sql, const ParamList &params)
+{
+    QSqlDatabase db = QSqlDatabase::database(m_name, false);
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        throw DbError(query.lastError().text(), sql);
+    // Bind every distinct name the statement holds, once, by name.
+    for (const QString &name : distinctParameterNames(sql)) {
+        auto it = std::find_if(params.begin(), params.end(),
+                               [&](const Param &p) { return p.name.compare(name, Qt::CaseInsensitive) == 0; });
+        if (it == params.end()) throw DbError(QStringLiteral("Parâmetro '%1' não informado.").arg(name), sql);
+        query.bindValue(QLatin1Char(':') + name, toBindValue(*it));
+    }
+    if (!query.exec()) {
+        const QSqlError error = query.lastError();
+        throw DbError(error.databaseText().isEmpty() ? error.text() : error.databaseText(), sql,
+                      error.nativeErrorCode().toInt());
+    }
+    ResultSet result;
+    if (!query.isSelect()) {
+        result.rowsAffected = query.numRowsAffected();
+        return result;
+    }
+    const QSqlRecord record = query.record();
+    for (int i = 0; i < record.count(); ++i) {
+        const QSqlField f = record.field(i);
+        result.columns.append({f.name(), sourceType(f), qMax(0, f.length()), qMax(0, f.precision())});
+    }
+    while (query.next()) {
+        QList<QVariant> row;
+        row.reserve(record.count());
+        for (int i = 0; i < record.count(); ++i) {
+            const QVariant v = query.value(i);
+            row.append(v.isNull() ? QVariant() : v);
+        }
+        result.rows.append(std::move(row));
+    }
+    return result;
+}
+
+}  // namespace platform::db
