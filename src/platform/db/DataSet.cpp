@@ -1,5 +1,7 @@
 #include "platform/db/DataSet.h"
 
+#include "platform/Formats.h"
+
 #include <QLocale>
 
 namespace platform::db {
@@ -16,11 +18,7 @@ QString Field::asString() const
     const QVariant v = value();
     if (v.isNull()) return {};
     switch (type()) {
-    case FieldType::DateTime: {
-        const QDateTime dt = v.toDateTime();
-        return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("dd/MM/yyyy"))
-                                        : dt.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-    }
+    case FieldType::DateTime: return platform::dateTimeText(v.toDateTime());
     case FieldType::Double:
     case FieldType::Bcd:
     case FieldType::FmtBcd: return QLocale().toString(v.toDouble(), 'g', 15);

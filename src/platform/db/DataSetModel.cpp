@@ -1,6 +1,8 @@
 #include "platform/db/DataSetModel.h"
 
 #include <QDateTime>
+#include "platform/Formats.h"
+
 #include <QLocale>
 
 namespace platform::db {
@@ -68,11 +70,7 @@ QString DataSetModel::displayText(const QVariant &value, FieldType type)
 {
     if (value.isNull()) return {};
     switch (type) {
-    case FieldType::DateTime: {
-        const QDateTime dt = value.toDateTime();
-        return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("dd/MM/yyyy"))
-                                        : dt.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-    }
+    case FieldType::DateTime: return platform::dateTimeText(value.toDateTime());
     case FieldType::Double:
     case FieldType::Bcd:
     case FieldType::FmtBcd: return QLocale().toString(value.toDouble(), 'g', 15);

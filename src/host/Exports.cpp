@@ -1,0 +1,90 @@
+// The functions the ERP host calls. Each runs the operation on the caller's thread and never lets an
+// exception out: on failure it keeps the message (R20UltimoErro) and returns a non-zero status.
+#include "host/ConnectionText.h"
+#include "host/LibraryLifecycle.h"
+#include "platform/db/DbTypes.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <exception>
+#include <functional>
+
+#define R20_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+QByteArray g_lastError;
+QStringList g_secrets;  // texts that never leave in a message (passwords of the connection text)
+
+int guarded(const std::function<void()> &operation)
+{
+    QString message;
+    try {
+        operation();
+        g_lastError.clear();
+        return 0;
+    } catch (const platform::db::DbError &e) {
+        message = e.message();
+    } catch (const std::exception &e) {
+        message = QString::fromUtf8(e.what());
+    } catch (...) {
+        message = QStringLiteral("Erro desconhecido na biblioteca do relatório R20.");
+    }
+    for (const QString &secret : g_secrets)
+        if (!secret.isEmpty()) message.replace(secret, QStringLiteral("****"));
+    if (message.isEmpty()) message = QStringLiteral("Erro sem mensagem na biblioteca do relatório R20.");
+    g_lastError = message.toUtf8();
+    return 1;
+}
+
+void rememberSecrets(const QString &text);
+}  // namespace
+
+R20_EXPORT int DBSyncXE(std::uint32_t, std::uint32_t, const char *connectionText)
+{
+    return guarded([&] {
+        const QString text = connectionText ? QString::fromLocal8Bit(connectionText) : QString();
+        rememberSecrets(text);
+        host::dbSyncXE(text);
+    });
+}
+
+R20_EXPORT int SetEmpresa(double codigo_empresa)
+{
+    return guarded([&] { host::setEmpresa(codigo_empresa); });
+}
+
+R20_EXPORT int Ex_F_RRastreabilidadeSinteseDesossaV6(std::uint32_t, std::uint8_t modal)
+{
+    return guarded([&] { host::showR20(modal != 0); });
+}
+
+R20_EXPORT int LibExit()
+{
+    return guarded([] { host::libExit(); });
+}
+
+// The message of the last failed call, UTF-8, empty after a call that succeeded. Valid until the
+// next call into the library.
+R20_EXPORT const char *R20UltimoErro()
+{
+    return g_lastError.constData();
+}
+
+namespace {
+void rememberSecrets(const QString &text)
+{
+    const QStringList lines = connectionTextLines(text);
+    g_secrets = {connectionTextValue(lines, QStringLiteral("PASSWORD")),
+                 connectionTextValue(lines, QStringLiteral("ROLE PASSWORD"))};
+}
+
+// The process is unloading the library: release what LibExit left.
+__attribute__((destructor)) void unloadLibrary()
+{
+    try {
+        host::unload();
+    } catch (...) {
+    }
+}
+}  // namespace

@@ -1,0 +1,95 @@
+#include "host/LibraryLifecycle.h"
+
+#include "host/ConnectionText.h"
+#include "host/R20Placeholder.h"
+#include "platform/Formats.h"
+#include "platform/db/DbTypes.h"
+#include "session/U_Global_Library.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+
+namespace host {
+
+namespace {
+QApplication *g_ownApplication = nullptr;  // only when the host had none
+QPointer<QWidget> g_owner;
+int g_argc = 1;
+char g_argv0[] = "libr20";
+char *g_argv[] = {g_argv0, nullptr};
+
+}  // namespace
+
+void ensureStarted()
+{
+    if (g_owner) return;
+    if (!QCoreApplication::instance()) g_ownApplication = new QApplication(g_argc, g_argv);
+    else if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        throw platform::db::DbError(QStringLiteral("O programa hospedeiro criou uma aplicação Qt sem interface gráfica; "
+                                                   "a biblioteca do relatório R20 precisa de uma QApplication."));
+    g_owner = new QWidget;
+    g_owner->setObjectName(QStringLiteral("LibraryOwner"));
+    g_owner->setAttribute(Qt::WA_DontShowOnScreen);
+
+    Global_Library = new TGlobal_Library(g_owner);
+    platform::setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
+}
+
+QWidget *ownerWindow()
+{
+    ensureStarted();
+    return g_owner;
+}
+
+void dbSyncXE(const QString &connectionText)
+{
+    ensureStarted();
+    if (!Global_Library) throw platform::db::DbError(QStringLiteral("A biblioteca já foi liberada (LibExit)."));
+    const QStringList lines = connectionTextLines(connectionText);
+    auto *connection = Global_Library->DBXConnection;
+    connection->close();
+    connection->setParam(QStringLiteral("Database"), connectionTextValue(lines, QStringLiteral("SERVER NAME")));
+    connection->setParam(QStringLiteral("User_Name"), connectionTextValue(lines, QStringLiteral("USER NAME")));
+    connection->setParam(QStringLiteral("Password"), connectionTextValue(lines, QStringLiteral("PASSWORD")));
+    const QString company = connectionTextValue(lines, QStringLiteral("DEFAULT COMPANY"));
+    if (company.isEmpty()) connection->removeParam(QStringLiteral("DEFAULT COMPANY"));
+    else connection->setParam(QStringLiteral("DEFAULT COMPANY"), company);
+    const QString driver = connectionTextValue(lines, QStringLiteral("DRIVER"));
+    connection->setDriverId(driver.isEmpty() ? QStringLiteral("Ora") : driver);
+    Global_Library->setRolePassword(connectionTextValue(lines, QStringLiteral("ROLE PASSWORD")));
+    connection->open();
+}
+
+void setEmpresa(double codigoEmpresa)
+{
+    if (!Global_Library) throw platform::db::DbError(QStringLiteral("A biblioteca não está conectada (DBSyncXE)."));
+    Global_Library->SetEmpresa(codigoEmpresa);
+}
+
+void showR20(bool modal)
+{
+    ensureStarted();
+    if (!Global_Library) throw platform::db::DbError(QStringLiteral("A biblioteca já foi liberada (LibExit)."));
+    showR20Form(g_owner, modal);
+}
+
+void libExit()
+{
+    if (TGlobal_Library *library = Global_Library) {
+        Global_Library = nullptr;
+        delete library;
+    }
+}
+
+void unload()
+{
+    libExit();
+    delete g_owner.data();
+    if (g_ownApplication) {
+        delete g_ownApplication;
+        g_ownApplication = nullptr;
+    }
+}
+
+}  // namespace host

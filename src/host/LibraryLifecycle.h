@@ -1,0 +1,22 @@
+#pragma once
+// The library's life inside the host process: the application object and its hidden owner window,
+// the start-up block, the four operations behind the exports, and the release at LibExit and unload.
+#include <QString>
+
+class QWidget;
+
+namespace host {
+
+// Runs once, on the first call from the host: uses the host's QApplication or creates one, creates the
+// hidden owner window, then Global_Library and the two search dialogs (in that order, all owned by the
+// owner window), then sets the short date format to dd/MM/yyyy.
+void ensureStarted();
+QWidget *ownerWindow();
+
+void dbSyncXE(const QString &connectionText);  // configures DBXConnection and opens it
+void setEmpresa(double codigoEmpresa);
+void showR20(bool modal);
+void libExit();   // destroys the two dialogs, then Global_Library; a second call finds nothing to do
+void unload();    // what LibExit left, the owner window and an application object of our own
+
+}  // namespace host
