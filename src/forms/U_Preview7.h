@@ -1,0 +1,80 @@
+#pragma once
+// TCF_Preview7: the library's preview window. A maximised modal window around the report viewer
+// (ppViewer1) with page navigation, the page-number field, the zoom list, the status line, and the
+// print and close commands. The report is generated into the viewer when the page field is first
+// entered in each showing.
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QMenu;
+class QFrame;
+class QToolBar;
+class QToolButton;
+class TNumEdit;
+
+namespace platform::report {
+class Report;
+class Viewer;
+}
+
+class TCF_Preview7 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TCF_Preview7(QWidget *owner = nullptr);
+    ~TCF_Preview7() override;
+
+    // Binds the viewer to the report (its device set to the screen) and shows the window modally;
+    // returns when the window closes.
+    void Execute(platform::report::Report *report);
+
+    // Components.
+    QToolBar *ToolBar1;
+    QToolButton *B_Sair;
+    QToolButton *B_Imprime;
+    QFrame *Panel2;
+    QLabel *Label1;  // "Paginação"
+    QToolButton *SpeedButton3;
+    QToolButton *SpeedButton4;
+    TNumEdit *NumEdit1;
+    QToolButton *SpeedButton5;
+    QToolButton *SpeedButton6;
+    QFrame *Panel3;
+    QLabel *Label2;  // "Zoom"
+    QComboBox *AdrockComboBox1;
+    platform::report::Viewer *ppViewer1;
+    QFrame *Panel1;
+    QLabel *L_Status;
+    QMenu *PopupMenu1;
+
+    // True once the report has been generated into the viewer in the current showing.
+    bool Executed = false;
+
+    // Handlers.
+    void FormShow();
+    void NumEdit1Enter();
+    void NumEdit1Exit();
+    void NumEdit1KeyDown(int &Key, Qt::KeyboardModifiers Shift);
+    void ppViewer1PageChange();
+    void ppViewer1StatusChange();
+    void SpeedButton3Click();
+    void SpeedButton4Click();
+    void SpeedButton5Click();
+    void SpeedButton6Click();
+    void AdrockComboBox1Change();
+    void B_ImprimeClick();
+    void B_SairClick();
+    void Imprime1Click();
+    void Sair1Click();
+    void Irparapgina1Click();
+    void Zoom1Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    void buildWindow();
+    int verticalBottom() const;
+};

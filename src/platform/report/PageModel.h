@@ -1,0 +1,78 @@
+#pragma once
+// Generated pages as data. A Document is what one run of a report produced: page size, the fonts
+// and pictures its items use (each stored once), and the pages. Every position is in millimetres from
+// the top-left corner of the paper. One routine (PagePainter) paints a page on any QPainter, so the
+// screen, the printer, the PDF file and the archive show the same thing.
+#include <QColor>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+namespace platform::report {
+
+struct FontSpec {
+    QString family = QStringLiteral("Arial");
+    double pointSize = 10;
+    bool bold = false;
+    bool italic = false;
+
+    friend bool operator==(const FontSpec &a, const FontSpec &b)
+    {
+        return a.family == b.family && a.pointSize == b.pointSize && a.bold == b.bold && a.italic == b.italic;
+    }
+};
+size_t qHash(const FontSpec &font, size_t seed = 0);
+
+enum class ItemKind : quint8 {
+    Text,   // one line of text: `text` drawn with its baseline starting at `origin`
+    Line,   // a straight line from rect.topLeft() to rect.bottomRight(), `penWidth` mm wide
+    Rect,   // a rectangle filled with `color`, no outline
+    Image,  // picture `image` stretched over `rect`
+};
+
+struct PageItem {
+    enum Flag : quint8 {
+        Clip = 0x1,        // the text is wider than its box: paint it clipped to `rect`
+        PageNumber = 0x2,  // the text is the page number, filled in when the item lands on a page
+    };
+
+    ItemKind kind = ItemKind::Text;
+    quint8 flags = 0;
+    quint16 font = 0;   // index into Document::fonts (Text)
+    qint32 image = -1;  // index into Document::images (Image)
+    QRgb color = 0xff000000;
+    float penWidth = 0;  // mm (Line)
+    QRectF rect;         // mm: the element's box (Text: the line's box)
+    QPointF origin;      // mm: start of the baseline (Text)
+    QString text;
+};
+
+struct Page {
+    QList<PageItem> items;  // painted in this order
+};
+
+class Document {
+public:
+    QSizeF pageSize{210, 297};  // mm
+    QString title;              // document name for printers and PDF metadata
+    QList<FontSpec> fonts;
+    QList<QImage> images;
+    QList<Page> pages;
+    bool complete = false;  // the run that produced the pages reached the end of the report
+
+    int pageCount() const { return int(pages.size()); }
+
+    // Index of the font or picture, added on first use. A picture is recognised by its cache key,
+    // so the logo printed on every page is stored (and embedded in a PDF) once.
+    int fontIndex(const FontSpec &font);
+    int imageIndex(const QImage &image);
+
+private:
+    QHash<FontSpec, int> m_fontIndex;
+    QHash<qint64, int> m_imageIndex;
+};
+
+}  // namespace platform::report
