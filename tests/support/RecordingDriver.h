@@ -1,0 +1,35 @@
+#pragma once
+// A stand-in Qt SQL driver for the Oracle engine: it records every statement the library would send to
+// Oracle, with its bound values, and answers with rows that the test scripts. Registered as the Qt
+// driver "R20RECORD" and, through install(), as the engine of the driver id "Ora".
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+namespace recording {
+
+struct Statement {
+    QString sql;
+    QVariantMap binds;  // by placeholder name, colon included (":empresa")
+};
+
+struct Answer {
+    QStringList columns;
+    QList<QVariantList> rows;
+    QString error;  // non-empty: the statement fails with this database text
+};
+
+void install();    // registers the driver and the "Ora" engine over it
+void uninstall();  // gives "Ora" back to Qt's QOCI driver
+
+void clear();
+QList<Statement> statements();
+QStringList statementTexts();
+
+// Answers a statement; the default answers every statement with no rows.
+void setResponder(std::function<Answer(const Statement &)> responder);
+// Logins: the default accepts every one; a non-empty error refuses it with that text.
+void setLoginCheck(std::function<QString(const QString &user, const QString &password)> check);
+
+}  // namespace recording
