@@ -4,6 +4,7 @@
 // Qt's event loop (where an exception would end the host's process).
 #include <QObject>
 #include <functional>
+#include <type_traits>
 
 class QWidget;
 
