@@ -1,0 +1,74 @@
+// The library's life inside a host that has its own QApplication: start-up order, DBSyncXE writing
+// the connection's parameters, SetEmpresa, LibExit twice. Oracle is the recording stand-in.
+#include "RecordingDriver.h"
+#include "host/LibraryLifecycle.h"
+#include "platform/Formats.h"
+#include "platform/db/DbTypes.h"
+#include "session/U_Global_Library.h"
+
+#include <QWidget>
+#include <QtTest>
+
+class TestLifecycle : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { recording::install(); }
+
+    void startUpCreatesTheSessionModuleOwnedByTheHiddenWindow()
+    {
+        platform::setShortDateFormat(QStringLiteral("yyyy-MM-dd"));
+        host::ensureStarted();
+        QVERIFY(Global_Library);
+        QCOMPARE(Global_Library->parent(), host::ownerWindow());
+        QVERIFY(!host::ownerWindow()->isVisible());
+        QCOMPARE(platform::shortDateFormat(), QStringLiteral("dd/MM/yyyy"));
+    }
+
+    void dbSyncWritesTheParametersAndPrepares()
+    {
+        recording::clear();
+        host::dbSyncXE(QStringLiteral("SERVER NAME=ORCL\r\nUSER NAME=zelta\r\nPASSWORD=pw\r\nDEFAULT COMPANY=\r\n"
+                                      "ROLE PASSWORD=R\r\n"));
+        auto *c = Global_Library->DBXConnection;
+        QVERIFY(c->isOpen());
+        QCOMPARE(c->param(QStringLiteral("Database")), QStringLiteral("ORCL"));
+        QCOMPARE(c->param(QStringLiteral("User_Name")), QStringLiteral("zelta"));
+        QCOMPARE(c->param(QStringLiteral("Password")), QStringLiteral("pw"));
+        QVERIFY(!c->hasParam(QStringLiteral("DEFAULT COMPANY")));  // empty: removed, company 0
+        QCOMPARE(c->driverId(), QStringLiteral("Ora"));
+        QCOMPARE(recording::statements().last().binds.value(QStringLiteral(":empresa")).toDouble(), 0.0);
+
+        // A second call replaces every parameter: nothing of the first survives.
+        host::dbSyncXE(QStringLiteral("SERVER NAME=OTHER\nDEFAULT COMPANY=5\nROLE PASSWORD=R"));
+        QCOMPARE(c->param(QStringLiteral("User_Name")), QString());
+        QCOMPARE(c->param(QStringLiteral("DEFAULT COMPANY")), QStringLiteral("5"));
+        QCOMPARE(recording::statements().last().binds.value(QStringLiteral(":empresa")).toDouble(), 5.0);
+
+        recording::clear();
+        host::setEmpresa(2);
+        QCOMPARE(recording::statementTexts(), QStringList{QStringLiteral("BEGIN ZELTA.PKG_ZELTA.SET_EMPRESA(:empresa); END;")});
+    }
+
+    void unknownDriverIsAClearError()
+    {
+        try {
+            host::dbSyncXE(QStringLiteral("DRIVER=Sybase\nROLE PASSWORD=R"));
+            QFAIL("opened with an unknown driver");
+        } catch (const platform::db::DbError &e) {
+            QVERIFY(e.message().contains(QStringLiteral("Sybase")));
+        }
+    }
+
+    void libExitTwiceIsHarmless()
+    {
+        host::libExit();
+        QVERIFY(!Global_Library);
+        host::libExit();
+        QVERIFY(!Global_Library);
+        QVERIFY_THROWS_EXCEPTION(platform::db::DbError, host::setEmpresa(1));
+        host::unload();
+    }
+};
+
+QTEST_MAIN(TestLifecycle)
+#include "tst_lifecycle.moc"
