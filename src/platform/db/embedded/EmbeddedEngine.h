@@ -1,0 +1,44 @@
+#pragma once
+// The embedded database engine (driver id "SQLite"): a folder of SQLite files, one per ERP schema
+// (ZELTA_PCP.db, ZELTA_PEC.db, ...), attached under the schema's name to a private in-memory
+// database that holds DUAL. Statements arrive in Oracle SQL and are rewritten for a closed list of
+// Oracle-only forms (see OracleRewriter.h); the Oracle built-ins our SQL uses are registered as
+// functions with Oracle's semantics (see OracleFunctions.h). Dates are stored as text in the one form
+// "YYYY-MM-DD HH:MM:SS".
+//
+// National-language settings: conversions without an explicit format follow the session state keys
+// "NLS_DATE_FORMAT" (default "DD/MM/YYYY") and "NLS_NUMERIC_CHARACTERS" (decimal then group
+// character, default ".,"), which an extension may set through EmbeddedSession::setState.
+#include "platform/db/Engine.h"
+#include "platform/db/embedded/EmbeddedExtension.h"
+
+#include <memory>
+
+namespace platform::db {
+
+class EmbeddedEngine : public Engine {
+public:
+    // Opens a session on the schema folder and hands it to the extension (login check, private
+    // objects, routines). With no extension any login is accepted, SET ROLE is accepted and there are
+    // no routines. Throws DbError with a Portuguese message that never carries the password.
+    EmbeddedEngine(const QString &folder, const QString &user, const QString &password,
+                   EmbeddedExtension *extension = nullptr);
+    ~EmbeddedEngine() override;
+
+    ResultSet execute(const QString &sql, const ParamList &params) override;
+    void close() override;
+
+    bool isOpen() const;
+    EmbeddedSession &session();  // valid while open
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+// Registers the engine with Connection under the driver id "SQLite". The connection's "Database"
+// parameter names the schema folder; "User_Name" and "Password" are the login. The extension, when
+// given, must outlive every connection opened through it.
+void registerEmbeddedEngine(EmbeddedExtension *extension = nullptr);
+
+}  // namespace platform::db

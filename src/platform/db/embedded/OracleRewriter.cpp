@@ -1,0 +1,496 @@
+#include "platform/db/embedded/OracleRewriter.h"
+
+#include "platform/db/DbTypes.h"
+#include "platform/db/embedded/SqlTokenizer.h"
+
+#include <QRegularExpression>
+
+namespace platform::db::embedded {
+
+namespace {
+
+// Words that never start an operand, so an expression chain stops before them.
+const QSet<QString> &keywords()
+{
+    static const QSet<QString> words = [] {
+        QSet<QString> s;
+        for (const char *w :
+             {"SELECT", "FROM",    "WHERE",  "AND",     "OR",        "NOT",        "IN",       "IS",     "LIKE",
+              "ESCAPE", "BETWEEN", "EXISTS", "AS",      "ON",        "JOIN",       "LEFT",     "RIGHT",  "INNER",
+              "OUTER",  "FULL",    "CROSS",  "NATURAL", "USING",     "GROUP",      "BY",       "ORDER",  "HAVING",
+              "UNION",  "ALL",     "MINUS",  "EXCEPT",  "INTERSECT", "DISTINCT",   "UNIQUE",   "WHEN",   "THEN",
+              "ELSE",   "END",     "ASC",    "DESC",    "NULLS",     "FIRST",      "LAST",     "INSERT", "INTO",
+              "VALUES", "UPDATE",  "SET",    "DELETE",  "WITH",      "BEGIN",      "CREATE",   "TABLE",  "VIEW",
+              "INDEX",  "DROP",    "ALTER",  "PRIMARY", "KEY",       "REFERENCES", "DEFAULT",  "CHECK",  "CONSTRAINT",
+              "FOREIGN", "LIMIT",  "OFFSET", "OVER",    "PARTITION", "ROWS",       "RANGE",    "FOR",    "PRIOR",
+              "CONNECT", "START",  "COLLATE", "ANY",    "SOME",      "RETURNING",  "FETCH"})
+            s.insert(QLatin1String(w));
+        return s;
+    }();
+    return words;
+}
+
+QString quoteLiteral(const QString &text)
+{
+    QString q = text;
+    q.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + q + QLatin1Char('\'');
+}
+
+class Rewriter {
+public:
+    Rewriter(const TokenizedSql &sql, const RewriteContext &context)
+        : m_sql(sql), m_tok(sql.tokens), m_n(int(sql.tokens.size())), m_context(context)
+    {
+        matchPairs();
+    }
+
+    RewrittenCommand run();
+
+private:
+    struct Chain {
+        QList<int> begins, ends;  // terms
+        QList<int> ops;           // operator between term k and k + 1
+    };
+
+    [[noreturn]] void fail(const QString &message) const { throw DbError(message, m_sql.source); }
+
+    bool isWord(int i, const char *word) const
+    {
+        return i >= 0 && i < m_n && m_tok[i].kind == TokenKind::Word && m_tok[i].value == QLatin1String(word);
+    }
+    bool isOperator(int i, const char *op) const
+    {
+        return i >= 0 && i < m_n && m_tok[i].kind == TokenKind::Operator && m_tok[i].value == QLatin1String(op);
+    }
+    bool isAdditive(int i) const { return isOperator(i, "+") || isOperator(i, "-") || isOperator(i, "||"); }
+    bool isMultiplicative(int i) const { return isOperator(i, "*") || isOperator(i, "/"); }
+    bool isComparison(int i) const
+    {
+        for (const char *op : {"=", "<>", "!=", "^=", "<", ">", "<=", ">="})
+            if (isOperator(i, op)) return true;
+        return false;
+    }
+
+    void matchPairs();
+    int parsePrimary(int i, int e) const;
+    int parseFactor(int i, int e) const;
+    int parseTerm(int i, int e) const;
+    int parseChain(int i, int e, Chain *chain) const;
+    int nameEnd(int i, int e) const;  // end of a dotted name starting at i
+    QString qualifiedName(int begin, int end) const;
+
+    QString tokenText(int i);
+    QString out(int i) { return m_sql.trivia(i) + tokenText(i); }
+    QString sequence(int begin, int end);
+    QString emitChain(const Chain &chain);
+    QString emitTerm(int begin, int end, bool lead);
+    QString emitFactor(int begin, int end, bool lead);
+    QString emitPrimary(int begin, int end, bool lead);
+    QString literal(int i);
+    bool comparedLiteral(int i) const;
+
+    SqliteStatement statement(const QString &sql)
+    {
+        SqliteStatement s{sql, m_params};
+        m_params.clear();
+        return s;
+    }
+    RewrittenCommand block();
+    RewrittenCommand setRole();
+
+    const TokenizedSql &m_sql;
+    const QList<Token> &m_tok;
+    const int m_n;
+    const RewriteContext &m_context;
+    QList<int> m_match;  // '(' -> its ')', CASE -> its END, else -1
+    QStringList m_params;
+};
+
+void Rewriter::matchPairs()
+{
+    m_match.fill(-1, m_n);
+    QList<int> open;
+    for (int i = 0; i < m_n; ++i) {
+        const Token &t = m_tok[i];
+        if (t.kind == TokenKind::LParen || isWord(i, "CASE")) {
+            open.append(i);
+        } else if (t.kind == TokenKind::RParen) {
+            while (!open.isEmpty() && m_tok[open.last()].kind != TokenKind::LParen) open.removeLast();
+            if (!open.isEmpty()) m_match[open.takeLast()] = i;
+        } else if (isWord(i, "END") && !open.isEmpty() && isWord(open.last(), "CASE")) {
+            m_match[open.takeLast()] = i;
+        }
+        if (t.kind == TokenKind::LParen && isOperator(i + 1, "+") && i + 2 < m_n &&
+            m_tok[i + 2].kind == TokenKind::RParen)
+            fail(QStringLiteral("A junção externa com (+) não é aceita pelo banco de dados embutido: "
+                                "escreva a consulta com LEFT JOIN."));
+    }
+}
+
+int Rewriter::nameEnd(int i, int e) const
+{
+    int j = i + 1;
+    while (j + 1 < e && m_tok[j].kind == TokenKind::Dot &&
+           (m_tok[j + 1].kind == TokenKind::Word || m_tok[j + 1].kind == TokenKind::QuotedName ||
+            isOperator(j + 1, "*")))
+        j += 2;
+    return j;
+}
+
+QString Rewriter::qualifiedName(int begin, int end) const
+{
+    QStringList parts;
+    for (int j = begin; j < end; j += 2) parts.append(m_tok[j].value);
+    return parts.join(QLatin1Char('.'));
+}
+
+int Rewriter::parsePrimary(int i, int e) const
+{
+    if (i >= e) return -1;
+    const Token &t = m_tok[i];
+    switch (t.kind) {
+    case TokenKind::Number:
+    case TokenKind::String:
+    case TokenKind::Param: return i + 1;
+    case TokenKind::LParen: return m_match[i] >= 0 && m_match[i] < e ? m_match[i] + 1 : -1;
+    case TokenKind::Word:
+        if (t.value == QLatin1String("CASE")) return m_match[i] >= 0 && m_match[i] < e ? m_match[i] + 1 : -1;
+        if ((t.value == QLatin1String("DATE") || t.value == QLatin1String("TIMESTAMP")) && i + 1 < e &&
+            m_tok[i + 1].kind == TokenKind::String)
+            return i + 2;
+        if (t.value == QLatin1String("NULL")) return i + 1;
+        if (keywords().contains(t.value)) return -1;
+        [[fallthrough]];
+    case TokenKind::QuotedName: {
+        int j = nameEnd(i, e);
+        if (j < e && m_tok[j].kind == TokenKind::LParen && m_match[j] >= 0 && m_match[j] < e) j = m_match[j] + 1;
+        return j;
+    }
+    default: return -1;
+    }
+}
+
+int Rewriter::parseFactor(int i, int e) const
+{
+    int j = i;
+    while (j < e && (isOperator(j, "+") || isOperator(j, "-"))) ++j;  // unary signs
+    return parsePrimary(j, e);
+}
+
+int Rewriter::parseTerm(int i, int e) const
+{
+    int j = parseFactor(i, e);
+    if (j < 0) return -1;
+    while (j < e && isMultiplicative(j)) {
+        const int next = parseFactor(j + 1, e);
+        if (next < 0) break;
+        j = next;
+    }
+    return j;
+}
+
+int Rewriter::parseChain(int i, int e, Chain *chain) const
+{
+    int j = parseTerm(i, e);
+    if (j < 0) return -1;
+    chain->begins.append(i);
+    chain->ends.append(j);
+    while (j < e && isAdditive(j)) {
+        const int next = parseTerm(j + 1, e);
+        if (next < 0) break;
+        chain->ops.append(j);
+        chain->begins.append(j + 1);
+        chain->ends.append(next);
+        j = next;
+    }
+    return j;
+}
+
+QString Rewriter::tokenText(int i)
+{
+    const Token &t = m_tok[i];
+    if (t.kind == TokenKind::Param) {
+        int index = int(m_params.indexOf(t.value));
+        if (index < 0) {
+            m_params.append(t.value);
+            index = int(m_params.size()) - 1;
+        }
+        return QLatin1Char('?') + QString::number(index + 1);
+    }
+    if (t.kind == TokenKind::String) return literal(i);
+    return m_sql.text(i);
+}
+
+// A literal next to a comparison: "x = '01/03/2024'", "x BETWEEN '01/03/2024' AND '31/03/2024'".
+bool Rewriter::comparedLiteral(int i) const
+{
+    if (isComparison(i - 1) || isComparison(i + 1) || isWord(i - 1, "BETWEEN")) return true;
+    return isWord(i - 1, "AND") && isWord(i - 3, "BETWEEN");
+}
+
+QString Rewriter::literal(int i)
+{
+    const Token &t = m_tok[i];
+    if (t.value.isEmpty()) return QStringLiteral("NULL");  // Oracle: '' is NULL
+    if (comparedLiteral(i)) {
+        // Oracle compares a date with text in the session's date format by converting the text.
+        try {
+            const DateFormat format = DateFormat::compile(m_context.nls.dateFormat);
+            const OraDate date = format.parse(t.value);
+            if (format.format(date) == t.value) return QLatin1Char('\'') + QString::fromLatin1(storedDateText(date)) + QLatin1Char('\'');
+        } catch (const OracleError &) {
+            // not a date in the session's format: an ordinary literal
+        }
+    }
+    const QString written = m_sql.text(i);
+    return written.startsWith(QLatin1Char('\'')) ? written : quoteLiteral(t.value);
+}
+
+QString Rewriter::sequence(int begin, int end)
+{
+    QString r;
+    bool inOrderBy = false, itemHasTokens = false, itemDescending = false, itemHasNulls = false;
+    auto finishItem = [&] {
+        if (inOrderBy && itemHasTokens && !itemHasNulls)
+            r += itemDescending ? QStringLiteral(" NULLS FIRST") : QStringLiteral(" NULLS LAST");
+        itemHasTokens = itemDescending = itemHasNulls = false;
+    };
+    int i = begin;
+    while (i < end) {
+        if (isWord(i, "ORDER") && isWord(i + 1, "BY")) {
+            finishItem();
+            r += out(i) + out(i + 1);
+            i += 2;
+            inOrderBy = true;
+            continue;
+        }
+        if (inOrderBy) {
+            if (m_tok[i].kind == TokenKind::Comma) {
+                finishItem();
+            } else if (isWord(i, "LIMIT") || isWord(i, "OFFSET") || isWord(i, "FETCH") || isWord(i, "FOR") ||
+                       isWord(i, "ROWS") || isWord(i, "RANGE") || m_tok[i].kind == TokenKind::Semicolon) {
+                finishItem();
+                inOrderBy = false;
+            } else if (isWord(i, "DESC")) {
+                itemDescending = true;
+            } else if (isWord(i, "NULLS")) {
+                itemHasNulls = true;
+            } else if (!isWord(i, "ASC")) {
+                itemHasTokens = true;
+            }
+        }
+        if (isWord(i, "MINUS")) {
+            r += m_sql.trivia(i) + QStringLiteral("EXCEPT");
+            ++i;
+            continue;
+        }
+        Chain chain;
+        const int j = parseChain(i, end, &chain);
+        if (j > i) {
+            r += emitChain(chain);
+            i = j;
+            continue;
+        }
+        if (m_tok[i].kind == TokenKind::LParen && m_match[i] >= 0 && m_match[i] < end) {
+            const int close = m_match[i];
+            r += out(i) + sequence(i + 1, close) + out(close);
+            i = close + 1;
+            continue;
+        }
+        r += out(i);
+        ++i;
+    }
+    finishItem();
+    return r;
+}
+
+QString Rewriter::emitChain(const Chain &chain)
+{
+    if (chain.ops.isEmpty()) return emitTerm(chain.begins[0], chain.ends[0], true);
+    // Oracle ranks ||, + and - alike, left to right: fold the chain into nested calls.
+    QString acc = emitTerm(chain.begins[0], chain.ends[0], false);
+    QStringList concatenated;
+    auto closeConcat = [&] {
+        if (!concatenated.isEmpty()) acc = QStringLiteral("ORACLE_CONCAT(") + concatenated.join(QStringLiteral(", ")) + QLatin1Char(')');
+        concatenated.clear();
+    };
+    for (int k = 0; k < chain.ops.size(); ++k) {
+        const QString term = emitTerm(chain.begins[k + 1], chain.ends[k + 1], false);
+        const QString &op = m_tok[chain.ops[k]].value;
+        if (op == QLatin1String("||")) {
+            if (concatenated.isEmpty()) concatenated.append(acc);
+            concatenated.append(term);
+        } else {
+            closeConcat();
+            acc = (op == QLatin1String("+") ? QStringLiteral("ORACLE_ADD(") : QStringLiteral("ORACLE_SUB(")) + acc +
+                  QStringLiteral(", ") + term + QLatin1Char(')');
+        }
+    }
+    closeConcat();
+    return m_sql.trivia(chain.begins[0]) + acc;
+}
+
+QString Rewriter::emitTerm(int begin, int end, bool lead)
+{
+    int j = parseFactor(begin, end);
+    QString r = emitFactor(begin, j, lead);
+    while (j < end) {
+        const int op = j;
+        const int next = parseFactor(op + 1, end);
+        if (isOperator(op, "/")) {
+            r += out(op) + m_sql.trivia(op + 1) + QStringLiteral("ORACLE_DIVISOR(") + emitFactor(op + 1, next, false) +
+                 QLatin1Char(')');
+        } else {
+            r += out(op) + emitFactor(op + 1, next, true);
+        }
+        j = next;
+    }
+    return r;
+}
+
+QString Rewriter::emitFactor(int begin, int end, bool lead)
+{
+    QString r;
+    int j = begin;
+    while (isOperator(j, "+") || isOperator(j, "-")) {
+        r += (j == begin && !lead) ? tokenText(j) : out(j);
+        ++j;
+    }
+    return r + emitPrimary(j, end, j == begin ? lead : true);
+}
+
+QString Rewriter::emitPrimary(int begin, int end, bool lead)
+{
+    const QString before = lead ? m_sql.trivia(begin) : QString();
+    const Token &t = m_tok[begin];
+    if (t.kind == TokenKind::LParen || isWord(begin, "CASE"))
+        return before + m_sql.text(begin) + sequence(begin + 1, end - 1) + out(end - 1);
+    if (t.kind != TokenKind::Word && t.kind != TokenKind::QuotedName) return before + tokenText(begin);
+    if (end == begin + 2 && m_tok[begin + 1].kind == TokenKind::String && !isWord(begin, "NULL")) {
+        // DATE 'YYYY-MM-DD' / TIMESTAMP 'YYYY-MM-DD HH24:MI:SS[.ff]'
+        const QByteArray text = m_tok[begin + 1].value.left(kStoredDateLength).toLatin1();
+        const auto date = parseStoredDate(text.constData(), int(text.size()), true);
+        if (!date) fail(QStringLiteral("ORA-01861: o literal não corresponde à string de formato"));
+        return before + QLatin1Char('\'') + QString::fromLatin1(storedDateText(*date)) + QLatin1Char('\'');
+    }
+    if (isWord(begin, "NULL")) return before + m_sql.text(begin);
+
+    const int name = nameEnd(begin, end);
+    const bool call = name < end;
+    if (!call && name == begin + 1 && t.kind == TokenKind::Word) {
+        if (t.value == QLatin1String("SYSDATE"))
+            return before + QLatin1Char('\'') + QString::fromLatin1(m_context.now) + QLatin1Char('\'');
+        if (t.value == QLatin1String("USER"))
+            return before + (m_context.userName.isEmpty() ? QStringLiteral("NULL") : quoteLiteral(m_context.userName));
+    }
+    const QString arguments = call ? m_sql.text(name) + sequence(name + 1, end - 1) + out(end - 1) : QString();
+    const auto routine = m_context.routines.constFind(qualifiedName(begin, name));
+    if (routine != m_context.routines.constEnd())
+        return before + *routine + (call ? arguments : QStringLiteral("()"));
+    QString r = before + m_sql.text(begin);
+    for (int j = begin + 1; j < name; ++j) r += out(j);
+    if (call) r += m_sql.trivia(name) + arguments;
+    return r;
+}
+
+RewrittenCommand Rewriter::block()
+{
+    int last = m_n - 1;
+    while (last > 0 && m_tok[last].kind == TokenKind::Semicolon) --last;
+    if (!isWord(last, "END"))
+        fail(QStringLiteral("Bloco PL/SQL sem END: o banco de dados embutido executa apenas blocos "
+                            "\"BEGIN <chamada>; ... END;\"."));
+    RewrittenCommand command;
+    command.kind = RewrittenCommand::Kind::Block;
+    int start = 1;
+    for (int i = 1; i <= last; ++i) {
+        if (m_tok[i].kind == TokenKind::LParen && m_match[i] > 0) {
+            i = m_match[i];
+            continue;
+        }
+        if (m_tok[i].kind != TokenKind::Semicolon && i != last) continue;
+        const int stop = i;  // the call is [start, stop)
+        if (stop > start && !(stop == start + 1 && isWord(start, "NULL"))) {
+            const Token &first = m_tok[start];
+            const bool isName = first.kind == TokenKind::QuotedName ||
+                                (first.kind == TokenKind::Word && !keywords().contains(first.value));
+            if (!isName || parsePrimary(start, stop) != stop)
+                fail(QStringLiteral("O banco de dados embutido executa apenas blocos PL/SQL formados por "
+                                    "chamadas de rotinas (\"BEGIN <rotina>; END;\")."));
+            const QString routine = qualifiedName(start, nameEnd(start, stop));
+            if (!m_context.routines.contains(routine))
+                fail(QStringLiteral("PLS-00201: o identificador '%1' deve ser declarado").arg(routine));
+            command.statements.append(statement(QStringLiteral("SELECT ") + emitPrimary(start, stop, false)));
+        }
+        start = i + 1;
+    }
+    return command;
+}
+
+RewrittenCommand Rewriter::setRole()
+{
+    auto nameAt = [&](int i) -> QString {
+        if (i >= m_n) return {};
+        const Token &t = m_tok[i];
+        if (t.kind == TokenKind::Word || t.kind == TokenKind::QuotedName) return t.value;
+        return {};
+    };
+    int last = m_n;
+    while (last > 0 && m_tok[last - 1].kind == TokenKind::Semicolon) --last;
+    RewrittenCommand command;
+    command.kind = RewrittenCommand::Kind::SetRole;
+    command.role = nameAt(2);
+    bool valid = !command.role.isEmpty();
+    if (valid && last == 6 && isWord(3, "IDENTIFIED") && isWord(4, "BY")) {
+        const Token &p = m_tok[5];
+        // The password as written: an unquoted one keeps its letters as typed.
+        if (p.kind == TokenKind::QuotedName) command.rolePassword = p.value;
+        else if (p.kind == TokenKind::Word || p.kind == TokenKind::Number) command.rolePassword = m_sql.text(5);
+        else valid = false;
+    } else if (last != 3) {
+        valid = false;
+    }
+    if (!valid)
+        throw DbError(QStringLiteral("Comando SET ROLE inválido: use \"SET ROLE <papel> IDENTIFIED BY <senha>\"."),
+                      statementForMessages(m_sql.source));
+    return command;
+}
+
+RewrittenCommand Rewriter::run()
+{
+    if (m_n == 0) fail(QStringLiteral("Comando SQL vazio."));
+    RewrittenCommand command;
+    if (isWord(0, "BEGIN")) {
+        command = block();
+    } else if (isWord(0, "SET") && isWord(1, "ROLE")) {
+        command = setRole();
+    } else {
+        QString sql;
+        if (isWord(0, "DELETE") && !isWord(1, "FROM")) sql = out(0) + QStringLiteral(" FROM") + sequence(1, m_n);
+        else sql = sequence(0, m_n);
+        command.statements.append(statement(sql + m_sql.tail()));
+    }
+    for (const Token &t : m_tok)
+        if (t.kind == TokenKind::QuotedName) command.quotedNames.insert(t.value);
+    return command;
+}
+
+}  // namespace
+
+RewrittenCommand rewriteOracleSql(const QString &sql, const RewriteContext &context)
+{
+    const TokenizedSql tokens = tokenizeSql(sql);
+    return Rewriter(tokens, context).run();
+}
+
+QString statementForMessages(const QString &sql)
+{
+    static const QRegularExpression password(QStringLiteral("(IDENTIFIED\\s+BY\\s+)(\"[^\"]*\"?|\\S+)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    QString masked = sql;
+    masked.replace(password, QStringLiteral("\\1****"));
+    return masked;
+}
+
+}  // namespace platform::db::embedded

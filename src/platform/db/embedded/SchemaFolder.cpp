@@ -1,0 +1,75 @@
+#include "platform/db/embedded/SchemaFolder.h"
+
+#include "platform/db/DbTypes.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+namespace platform::db::embedded {
+
+namespace {
+
+QString lastError(sqlite3 *db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+
+// Runs one statement with an optional text parameter; returns false with SQLite's message on failure.
+bool run(sqlite3 *db, const QByteArray &sql, const QString &parameter, QString *error)
+{
+    sqlite3_stmt *stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr);
+    if (rc == SQLITE_OK && !parameter.isNull()) {
+        const QByteArray p = parameter.toUtf8();
+        rc = sqlite3_bind_text(stmt, 1, p.constData(), int(p.size()), SQLITE_TRANSIENT);
+    }
+    if (rc == SQLITE_OK) {
+        do rc = sqlite3_step(stmt);
+        while (rc == SQLITE_ROW);
+    }
+    if (rc != SQLITE_DONE && rc != SQLITE_OK) *error = lastError(db);
+    sqlite3_finalize(stmt);
+    return error->isEmpty();
+}
+
+}  // namespace
+
+void attachSchemaFolder(sqlite3 *db, const QString &folder)
+{
+    if (folder.trimmed().isEmpty())
+        throw DbError(QStringLiteral("A pasta do banco de dados embutido não foi informada (parâmetro Database)."));
+    const QFileInfo info(folder);
+    if (!info.exists() || !info.isDir())
+        throw DbError(QStringLiteral("A pasta do banco de dados embutido não foi encontrada: \"%1\".").arg(folder));
+    if (!info.isReadable())
+        throw DbError(QStringLiteral("Sem permissão de leitura na pasta do banco de dados embutido: \"%1\".").arg(folder));
+
+    const QFileInfoList files =
+        QDir(folder).entryInfoList({QStringLiteral("*.db")}, QDir::Files | QDir::Readable | QDir::Hidden, QDir::Name);
+    const QFileInfoList all = QDir(folder).entryInfoList({QStringLiteral("*.db")}, QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QFileInfo &f : all) {
+        if (!files.contains(f))
+            throw DbError(QStringLiteral("Sem permissão de leitura no arquivo de esquema \"%1\".").arg(f.absoluteFilePath()));
+    }
+    if (files.isEmpty())
+        throw DbError(QStringLiteral("Nenhum arquivo de esquema (*.db) na pasta do banco de dados embutido: \"%1\".")
+                          .arg(folder));
+
+    static const QRegularExpression validName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$#]*$"));
+    for (const QFileInfo &f : files) {
+        const QString schema = f.completeBaseName().toUpper();
+        const QString path = f.absoluteFilePath();
+        if (!validName.match(schema).hasMatch())
+            throw DbError(QStringLiteral("Nome de arquivo de esquema inválido: \"%1\" (use <ESQUEMA>.db, com letras, "
+                                         "números e _).")
+                              .arg(path));
+        QString error;
+        const QByteArray quoted = '"' + schema.toUtf8() + '"';
+        if (!run(db, "ATTACH DATABASE ?1 AS " + quoted, path, &error))
+            throw DbError(QStringLiteral("Não foi possível abrir o arquivo de esquema \"%1\": %2").arg(path, error));
+        if (!run(db, "SELECT count(*) FROM " + quoted + ".sqlite_master", QString(), &error))
+            throw DbError(QStringLiteral("O arquivo de esquema \"%1\" está danificado ou não é um banco SQLite: %2")
+                              .arg(path, error));
+    }
+}
+
+}  // namespace platform::db::embedded
