@@ -1,0 +1,41 @@
+#include "erp/ConnectionText.h"
+
+#include "platform/db/DbTypes.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+namespace erp {
+
+QString connectionValue(const QString &text, const QString &key)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
+    for (const QString &line : text.split(lineBreak)) {
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals >= 0 && line.left(equals).compare(key, Qt::CaseInsensitive) == 0)
+            return line.mid(equals + 1);
+    }
+    return {};
+}
+
+ErpLogin parseConnectionText(const QString &text)
+{
+    ErpLogin login;
+    login.folder = connectionValue(text, QStringLiteral("SERVER NAME"));
+    login.user = connectionValue(text, QStringLiteral("USER NAME"));
+    login.password = connectionValue(text, QStringLiteral("PASSWORD"));
+    login.rolePassword = connectionValue(text, QStringLiteral("ROLE PASSWORD"));
+    login.defaultCompany = connectionValue(text, QStringLiteral("DEFAULT COMPANY")).toInt();
+    return login;
+}
+
+ErpLogin readConnectionFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw platform::db::DbError(QStringLiteral("Não foi possível ler o arquivo de conexão %1: %2")
+                                        .arg(path, file.errorString()));
+    return parseConnectionText(QString::fromUtf8(file.readAll()));
+}
+
+}  // namespace erp

@@ -1,0 +1,16 @@
+#include "erp/sample/SampleModule.h"
+
+namespace erp::sample {
+
+std::vector<std::unique_ptr<SampleModule>> sampleModules()
+{
+    std::vector<std::unique_ptr<SampleModule>> modules;
+    modules.push_back(makeCompanySample());
+    modules.push_back(makeCatalogSample());
+    modules.push_back(makeLineSample());
+    modules.push_back(makeLivestockSample());
+    modules.push_back(makeSecuritySample());
+    return modules;
+}
+
+}  // namespace erp::sample

@@ -1,0 +1,334 @@
+// The sample ERP generator and the r20-sampledb tool.
+#include "erp/ErpAccounts.h"
+#include "erp/ErpFolder.h"
+#include "erp/ErpSchema.h"
+#include "erp/PasswordHash.h"
+#include "erp/SqliteStatement.h"
+#include "erp/ErpTestFolder.h"
+
+#include <QDirIterator>
+#include <QImage>
+#include <QProcess>
+#include <QTest>
+
+using erp::ErpFolder;
+using erp::queryValue;
+
+namespace {
+
+QStringList schemaFiles(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.db*")}, QDir::Files, QDir::Name);
+}
+
+// Every row of every stored table, in a stable order, as text: what "the same data" means.
+QStringList dump(const QString &folder)
+{
+    ErpFolder erp(folder);
+    QStringList rows;
+    for (const QString &schema : erp::storedSchemas()) {
+        erp::SqliteStatement tables(erp.handle(), QStringLiteral("SELECT NAME FROM %1.sqlite_master "
+                                                                 "WHERE TYPE = 'table' AND NAME NOT LIKE 'sqlite%' "
+                                                                 "ORDER BY NAME").arg(schema));
+        while (tables.step()) {
+            const QString table = schema + QLatin1Char('.') + tables.value(0).toString();
+            erp::SqliteStatement select(erp.handle(), QStringLiteral("SELECT * FROM %1").arg(table));
+            QStringList tableRows;
+            while (select.step()) {
+                QStringList values;
+                for (int c = 0; c < select.columnCount(); ++c) {
+                    const QVariant v = select.value(c);
+                    values << (v.typeId() == QMetaType::QByteArray ? QString::fromLatin1(v.toByteArray().toHex())
+                                                                    : v.toString());
+                }
+                tableRows << table + QLatin1Char('|') + values.join(QLatin1Char('|'));
+            }
+            tableRows.sort();
+            rows << tableRows;
+        }
+    }
+    return rows;
+}
+
+// Tables of the stored ERP schemas (SYS excepted) on which ZELTA_USER holds no SELECT.
+QString ungrantedTablesSql()
+{
+    QStringList tables;
+    for (const QString &schema : erp::storedSchemas()) {
+        if (schema != QLatin1String(erp::kSecuritySchema))
+            tables << QStringLiteral("SELECT '%1' OWNER, UPPER(NAME) NAME FROM %1.sqlite_master "
+                                     "WHERE TYPE = 'table' AND NAME NOT LIKE 'sqlite%'").arg(schema);
+    }
+    return QStringLiteral("SELECT COUNT(*) FROM (%1) T WHERE NOT EXISTS (SELECT 1 FROM SYS.DBA_TAB_PRIVS P "
+                          "WHERE P.GRANTEE = 'ZELTA_USER' AND P.OWNER = T.OWNER AND P.TABLE_NAME = T.NAME "
+                          "AND P.PRIVILEGE = 'SELECT')").arg(tables.join(QStringLiteral(" UNION ALL ")));
+}
+
+}  // namespace
+
+class tst_ErpSampleDb : public QObject {
+    Q_OBJECT
+private slots:
+    void createsOneFilePerSchema();
+    void tablesHaveTheirRows_data();
+    void tablesHaveTheirRows();
+    void companyLogos_data();
+    void companyLogos();
+    void demoAccountAndRole();
+    void noPasswordStoredInClear();
+    void sameSeedGivesSameData();
+    void existingErpKeptWithoutForce();
+    void forceReplacesOnlyTheErp();
+    void failedGenerationLeavesNothing();
+    void outMustBeAFolder();
+    void toolCommandLine();
+};
+
+void tst_ErpSampleDb::createsOneFilePerSchema()
+{
+    ErpTestFolder erp;
+    QStringList expected;
+    for (const QString &schema : erp::storedSchemas())
+        expected << schema + QStringLiteral(".db");
+    expected.sort();
+    QCOMPARE(schemaFiles(erp.folder()), expected);
+}
+
+void tst_ErpSampleDb::tablesHaveTheirRows_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<qlonglong>("expected");
+    QTest::newRow("companies") << "SELECT COUNT(*) FROM ZELTA_FIS.EMPRESA" << 6LL;
+    QTest::newRow("active companies") << "SELECT COUNT(*) FROM ZELTA_FIS.EMPRESA WHERE ATIVA = 1" << 5LL;
+    QTest::newRow("countries") << "SELECT COUNT(*) FROM ZELTA_FIS.PAIS" << 12LL;
+    QTest::newRow("Brasil") << "SELECT COUNT(*) FROM ZELTA_FIS.PAIS WHERE DESCRICAO = 'BRASIL'" << 1LL;
+    QTest::newRow("active deboning lines of company 1")
+        << "SELECT COUNT(*) FROM ZELTA_PCP.LINHA_PRODUCAO WHERE CODIGO_EMPRESA = 1 AND ATIVA = 1 "
+           "AND TIPO_PROCESSO = 'D'" << 2LL;
+    QTest::newRow("lines") << "SELECT COUNT(*) FROM ZELTA_PCP.LINHA_PRODUCAO" << 7LL;
+    QTest::newRow("traced families") << "SELECT COUNT(*) FROM ZELTA_PCP.FAMILIA "
+                                        "WHERE REFERENCIA_RASTREABILIDADE IN (1, 2, 3)" << 3LL;
+    QTest::newRow("products") << "SELECT COUNT(*) FROM ZELTA_VEN.PRODUTO" << 24LL;
+    QTest::newRow("product found by code as a double")
+        << "SELECT COUNT(*) FROM ZELTA_VEN.PRODUTO WHERE CODIGO_PRODUTO = 2001.0 "
+           "AND DESCRICAO = 'PICANHA BOVINA RESFRIADA'" << 1LL;
+    QTest::newRow("every product has its material")
+        << "SELECT COUNT(*) FROM ZELTA_VEN.PRODUTO P JOIN ZELTA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = P.CODIGO_MATERIAL"
+        << 24LL;
+    QTest::newRow("every product has its group and family")
+        << "SELECT COUNT(*) FROM ZELTA_VEN.PRODUTO P JOIN ZELTA_PCP.GRUPO G ON G.ID_GRUPO = P.ID_GRUPO "
+           "JOIN ZELTA_PCP.FAMILIA F ON F.ID_FAMILIA = G.ID_FAMILIA" << 24LL;
+    QTest::newRow("every product has its preservation type")
+        << "SELECT COUNT(*) FROM ZELTA_VEN.PRODUTO P JOIN ZELTA_VEN.TIPO_CONSERVACAO T "
+           "ON T.ID_TIPO_CONSERVACAO = P.ID_TIPO_CONSERVACAO" << 24LL;
+    QTest::newRow("habilitations") << "SELECT COUNT(*) FROM ZELTA_PEC.DESTINO_ABATE" << 6LL;
+    QTest::newRow("issue date printed by company 1")
+        << "SELECT DATA_EMISSAO_RELATORIO FROM ZELTA_PEC.PARAMETROS WHERE CODIGO_EMPRESA = 1" << 1LL;
+    QTest::newRow("company 3 without parameters")
+        << "SELECT COUNT(*) FROM ZELTA_PEC.PARAMETROS WHERE CODIGO_EMPRESA = 3" << 0LL;
+    QTest::newRow("dates in the stored form")
+        << "SELECT COUNT(*) FROM ZELTA_FIS.EMPRESA WHERE DATA_CADASTRO GLOB "
+           "'[12][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'" << 6LL;
+    QTest::newRow("demo account's companies") << "SELECT COUNT(*) FROM ZELTA_FIS.USUARIO_EMPRESA" << 5LL;
+    QTest::newRow("role writes the staging table")
+        << "SELECT COUNT(*) FROM SYS.DBA_TAB_PRIVS WHERE GRANTEE = 'ZELTA_USER' AND OWNER = 'ZELTA' "
+           "AND TABLE_NAME = 'CLAUSULA_IN'" << 4LL;
+    QTest::newRow("ERP tables the role cannot read") << ungrantedTablesSql() << 0LL;
+    QTest::newRow("SYS readable by no one")
+        << "SELECT COUNT(*) FROM SYS.DBA_TAB_PRIVS WHERE OWNER = 'SYS'" << 0LL;
+}
+
+void tst_ErpSampleDb::tablesHaveTheirRows()
+{
+    QFETCH(QString, sql);
+    QFETCH(qlonglong, expected);
+    static ErpTestFolder erp;
+    ErpFolder folder(erp.folder());
+    QCOMPARE(queryValue(folder.handle(), sql).toLongLong(), expected);
+}
+
+void tst_ErpSampleDb::companyLogos_data()
+{
+    QTest::addColumn<int>("company");
+    QTest::addColumn<bool>("hasLogo");
+    QTest::addColumn<bool>("isBitmap");
+    QTest::newRow("1: bitmap") << 1 << true << true;
+    QTest::newRow("2: bitmap") << 2 << true << true;
+    QTest::newRow("3: bitmap") << 3 << true << true;
+    QTest::newRow("4: none") << 4 << false << false;
+    QTest::newRow("5: PNG, not a bitmap") << 5 << true << false;
+}
+
+void tst_ErpSampleDb::companyLogos()
+{
+    QFETCH(int, company);
+    QFETCH(bool, hasLogo);
+    QFETCH(bool, isBitmap);
+    static ErpTestFolder erp;
+    ErpFolder folder(erp.folder());
+    const QVariant logo = queryValue(folder.handle(),
+                                     QStringLiteral("SELECT LOGOTIPO FROM ZELTA_FIS.EMPRESA WHERE CODIGO_EMPRESA = ?"),
+                                     {company});
+    QCOMPARE(!logo.isNull(), hasLogo);
+    if (!hasLogo)
+        return;
+    const QByteArray bytes = logo.toByteArray();
+    QCOMPARE(bytes.startsWith("BM"), isBitmap);
+    const QImage image = QImage::fromData(bytes, "BMP");
+    QCOMPARE(!image.isNull(), isBitmap);
+    if (isBitmap) {
+        QCOMPARE(image.size(), QSize(240, 120));
+        QCOMPARE(image.pixelColor(0, 0), QColor(Qt::white));
+        QVERIFY(image.pixelColor(120, 80) != QColor(Qt::white));  // the drawing is there
+    }
+}
+
+void tst_ErpSampleDb::demoAccountAndRole()
+{
+    ErpTestFolder erp;
+    const erp::ErpLogin login = ErpTestFolder::demoLogin();
+    QVERIFY(!login.user.isEmpty());
+    QCOMPARE(login.rolePassword.size(), 29);
+    QVERIFY(login.rolePassword == login.rolePassword.toUpper());
+    ErpFolder folder(erp.folder());
+    const QString userHash = queryValue(folder.handle(), QStringLiteral("SELECT PASSWORD_HASH FROM SYS.DBA_USERS "
+                                                                        "WHERE USERNAME = ? AND ACCOUNT_STATUS = 'OPEN'"),
+                                        {login.user.toUpper()}).toString();
+    QVERIFY(erp::verifyPassword(login.password, userHash));
+    QVERIFY(!erp::verifyPassword(login.rolePassword, userHash));
+    const QString roleHash = queryValue(folder.handle(), QStringLiteral("SELECT PASSWORD_HASH FROM SYS.DBA_ROLES "
+                                                                        "WHERE ROLE = 'ZELTA_USER'")).toString();
+    QVERIFY(erp::verifyPassword(login.rolePassword, roleHash));
+    QCOMPARE(queryValue(folder.handle(), QStringLiteral("SELECT COUNT(*) FROM SYS.DBA_ROLE_PRIVS "
+                                                        "WHERE GRANTEE = ? AND GRANTED_ROLE = 'ZELTA_USER'"),
+                        {login.user.toUpper()}).toInt(), 1);
+    QVERIFY(queryValue(folder.handle(), QStringLiteral("SELECT 1 FROM ZELTA_FIS.USUARIO_EMPRESA "
+                                                       "WHERE USUARIO = ? AND CODIGO_EMPRESA = 3"),
+                       {login.user.toUpper()}).isNull());
+}
+
+void tst_ErpSampleDb::noPasswordStoredInClear()
+{
+    ErpTestFolder erp;
+    const erp::ErpLogin login = ErpTestFolder::demoLogin();
+    QDirIterator files(erp.folder(), QDir::Files);
+    int checked = 0;
+    while (files.hasNext()) {
+        QFile file(files.next());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY2(!bytes.contains(login.password.toUtf8()), qPrintable(file.fileName()));
+        QVERIFY2(!bytes.contains(login.rolePassword.toUtf8()), qPrintable(file.fileName()));
+        ++checked;
+    }
+    QCOMPARE(checked, erp::storedSchemas().size());
+}
+
+void tst_ErpSampleDb::sameSeedGivesSameData()
+{
+    ErpTestFolder first(7), second(7), other(8);
+    const QStringList a = dump(first.folder());
+    QVERIFY(a.size() > 90);
+    QCOMPARE(dump(second.folder()), a);
+    QVERIFY(dump(other.folder()) != a);  // the salts follow the seed
+}
+
+void tst_ErpSampleDb::existingErpKeptWithoutForce()
+{
+    ErpTestFolder erp;
+    {
+        ErpFolder folder(erp.folder());
+        erp::execSql(folder.handle(), QStringLiteral("INSERT INTO ZELTA_FIS.PAIS (ID_PAIS, DESCRICAO, SIGLA) "
+                                                     "VALUES (99, 'MARCA', 'MRC')"));
+    }
+    erp::sample::SampleOptions options;
+    options.folder = erp.folder();
+    options.login = ErpTestFolder::demoLogin();
+    try {
+        erp::sample::generateSampleErp(options);
+        QFAIL("an existing ERP was overwritten");
+    } catch (const platform::db::DbError &error) {
+        QVERIFY2(error.message().contains(QStringLiteral("já contém um banco do ERP")), qPrintable(error.message()));
+    }
+    ErpFolder folder(erp.folder());
+    QCOMPARE(queryValue(folder.handle(), QStringLiteral("SELECT COUNT(*) FROM ZELTA_FIS.PAIS WHERE ID_PAIS = 99")).toInt(), 1);
+}
+
+void tst_ErpSampleDb::forceReplacesOnlyTheErp()
+{
+    ErpTestFolder erp;
+    QFile notes(QDir(erp.folder()).filePath(QStringLiteral("notas.txt")));
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.write("não apagar");
+    notes.close();
+    {
+        ErpFolder folder(erp.folder());
+        erp::execSql(folder.handle(), QStringLiteral("INSERT INTO ZELTA_FIS.PAIS (ID_PAIS, DESCRICAO, SIGLA) "
+                                                     "VALUES (99, 'MARCA', 'MRC')"));
+    }
+    erp::sample::SampleOptions options;
+    options.folder = erp.folder();
+    options.login = ErpTestFolder::demoLogin();
+    options.force = true;
+    erp::sample::generateSampleErp(options);
+
+    ErpFolder folder(erp.folder());
+    QCOMPARE(queryValue(folder.handle(), QStringLiteral("SELECT COUNT(*) FROM ZELTA_FIS.PAIS WHERE ID_PAIS = 99")).toInt(), 0);
+    QCOMPARE(queryValue(folder.handle(), QStringLiteral("SELECT COUNT(*) FROM ZELTA_FIS.EMPRESA")).toInt(), 6);
+    QVERIFY(notes.open(QIODevice::ReadOnly));
+    QCOMPARE(notes.readAll(), QByteArray("não apagar"));
+}
+
+void tst_ErpSampleDb::failedGenerationLeavesNothing()
+{
+    QTemporaryDir dir;
+    erp::sample::SampleOptions options;
+    options.folder = dir.path();
+    options.login = ErpTestFolder::demoLogin();
+    options.login.rolePassword.clear();
+    QVERIFY_THROWS_EXCEPTION(platform::db::DbError, erp::sample::generateSampleErp(options));
+    QCOMPARE(schemaFiles(dir.path()), QStringList());
+}
+
+void tst_ErpSampleDb::outMustBeAFolder()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("arquivo"));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    erp::sample::SampleOptions options;
+    options.folder = file;
+    options.login = ErpTestFolder::demoLogin();
+    QVERIFY_THROWS_EXCEPTION(platform::db::DbError, erp::sample::generateSampleErp(options));
+    QVERIFY(QFileInfo(file).isFile());
+}
+
+void tst_ErpSampleDb::toolCommandLine()
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("novo/erp"));
+    const auto run = [](const QStringList &arguments, QByteArray *errors = nullptr) {
+        QProcess tool;
+        tool.start(QStringLiteral(R20_SAMPLEDB_EXE), arguments);
+        if (!tool.waitForFinished(120000))
+            return -1;
+        if (errors)
+            *errors = tool.readAllStandardError();
+        return tool.exitCode();
+    };
+    QByteArray errors;
+    QCOMPARE(run({}, &errors), 2);
+    QVERIFY(errors.contains("--out"));
+    QCOMPARE(run({QStringLiteral("--out"), out}), 0);
+    QCOMPARE(schemaFiles(out).size(), erp::storedSchemas().size());
+    QCOMPARE(run({QStringLiteral("--out"), out}, &errors), 1);
+    QVERIFY(errors.contains("--force"));
+    QCOMPARE(run({QStringLiteral("--out"), out, QStringLiteral("--force")}), 0);
+    QCOMPARE(run({QStringLiteral("--out"), dir.filePath(QStringLiteral("outro")), QStringLiteral("--connection"),
+                  dir.filePath(QStringLiteral("inexistente.txt"))}, &errors), 1);
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("outro/ZELTA_FIS.db"))));
+}
+
+QTEST_GUILESS_MAIN(tst_ErpSampleDb)
+#include "tst_erp_sampledb.moc"
