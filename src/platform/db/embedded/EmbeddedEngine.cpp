@@ -26,6 +26,8 @@ constexpr int kBusyTimeoutMs = 30000;
 
 QString sqliteMessage(sqlite3 *db)
 {
+    // An extension's access check refused an object: Oracle does not tell it from a missing one.
+    if (sqlite3_errcode(db) == SQLITE_AUTH) return QStringLiteral("ORA-00942: table or view does not exist");
     const QString message = QString::fromUtf8(sqlite3_errmsg(db));
     if (message.startsWith(QLatin1String("ORA-")) || message.startsWith(QLatin1String("PLS-"))) return message;
     return QStringLiteral("Erro no banco de dados embutido: %1").arg(message);
