@@ -4,6 +4,7 @@
 #include "erp/ErpSchema.h"
 #include "erp/ErpSecurity.h"
 #include "erp/SqliteStatement.h"
+#include "platform/db/embedded/EmbeddedEngine.h"
 
 namespace erp {
 
@@ -57,6 +58,12 @@ std::shared_ptr<ErpSessionState> EmbeddedErp::stateOf(const EmbeddedSession &ses
 {
     QMutexLocker lock(&m_mutex);
     return m_sessions.value(session.handle()).lock();
+}
+
+void installEmbeddedErp()
+{
+    static EmbeddedErp erp;  // outlives every connection: destroyed at exit
+    platform::db::registerEmbeddedEngine(&erp);
 }
 
 }  // namespace erp
