@@ -1,0 +1,20 @@
+#pragma once
+// The R20 report's queries, in Oracle SQL, one file each under sql/ (compiled in). Production sends
+// them to Oracle as they are; the embedded engine runs the same text.
+#include <QStringList>
+
+namespace r20 {
+
+enum class R20Query {
+    Relatorio,                     // Q_Relatorio: outputs per production order (drives the report)
+    RelEntradas,                   // Q_RelEntradas: entries of one order per piece type
+    RelEntrTotalPorHabilit,        // Q_RelEntrTotalPorHabilit: entries of one order per piece type and habilitation
+    EntradasSemSaidas,             // Q_EntradasSemSaidas: orders without outputs (staging key 4)
+    EntradasNomenclatura,          // Q_EntradasNomenclatura: entries named CAPOTE exist?
+    EntradasNomenclaturaHabilit,   // Q_EntradasNomenclaturaHabilit: the same, grouped by habilitation
+};
+
+// The query's SQL lines.
+QStringList r20QuerySql(R20Query query);
+
+}  // namespace r20
