@@ -7,15 +7,12 @@
 // The component's objectName is its name in the layout (ppLabel20, ...).
 //
 // Visibility: a hidden component prints nothing but keeps its box, so nothing around it moves.
+#include "platform/db/DataSet.h"
 #include "platform/report/PageModel.h"
 
 #include <QFont>
 #include <QObject>
 #include <QPointer>
-
-namespace platform::db {
-class DataSet;
-}
 
 namespace platform::report {
 

@@ -37,6 +37,8 @@ struct PageItem {
     enum Flag : quint8 {
         Clip = 0x1,        // the text is wider than its box: paint it clipped to `rect`
         PageNumber = 0x2,  // the text is the page number, filled in when the item lands on a page
+        AlignRight = 0x10,   // page number: right-aligned in `rect`
+        AlignCenter = 0x20,  // page number: centred in `rect`
     };
 
     ItemKind kind = ItemKind::Text;

@@ -1,0 +1,278 @@
+#include "platform/report/Archive.h"
+
+#include "platform/report/ReportError.h"
+#include "platform/report/SaveFile.h"
+
+#include <QBuffer>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <cmath>
+
+namespace platform::report {
+
+namespace {
+
+const QByteArray Magic("R20RAF\r\n", 8);
+constexpr QDataStream::Version StreamVersion = QDataStream::Qt_6_0;
+constexpr quint32 MaxRecordBytes = 512u * 1024 * 1024;
+enum RecordType : quint8 { End = 0, DocumentInfo = 1, Font = 2, Picture = 3, PageRecord = 4 };
+
+QByteArray pngOf(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+}  // namespace
+
+ArchiveDevice::ArchiveDevice(const QString &fileName) : m_fileName(fileName) {}
+
+ArchiveDevice::~ArchiveDevice() = default;  // an uncommitted save file removes its temporary file
+
+void ArchiveDevice::writeRecord(quint8 type, const QByteArray &fields)
+{
+    const QByteArray payload = qCompress(fields);
+    QByteArray record;
+    QDataStream out(&record, QIODevice::WriteOnly);
+    out.setVersion(StreamVersion);
+    out << type << quint32(payload.size());
+    record += payload;
+    if (m_file->write(record) != record.size())
+        throw ReportError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
+                              .arg(QDir::toNativeSeparators(m_fileName), m_file->errorString()));
+}
+
+void ArchiveDevice::begin(const Document &document)
+{
+    m_file = openSaveFile(m_fileName);
+    m_fontsWritten = m_imagesWritten = m_pagesWritten = 0;
+    QByteArray header = Magic;
+    QDataStream out(&header, QIODevice::Append);
+    out.setVersion(StreamVersion);
+    out << FormatVersion << quint16(0);
+    m_file->write(header);
+
+    QByteArray fields;
+    QDataStream info(&fields, QIODevice::WriteOnly);
+    info.setVersion(StreamVersion);
+    info << document.title << document.pageSize.width() << document.pageSize.height();
+    writeRecord(DocumentInfo, fields);
+}
+
+void ArchiveDevice::addPage(const Document &document, int index)
+{
+    if (!m_file) return;
+    for (; m_fontsWritten < document.fonts.size(); ++m_fontsWritten) {
+        const FontSpec &f = document.fonts.at(m_fontsWritten);
+        QByteArray fields;
+        QDataStream out(&fields, QIODevice::WriteOnly);
+        out.setVersion(StreamVersion);
+        out << f.family << f.pointSize << f.bold << f.italic;
+        writeRecord(Font, fields);
+    }
+    for (; m_imagesWritten < document.images.size(); ++m_imagesWritten) {
+        QByteArray fields;
+        QDataStream out(&fields, QIODevice::WriteOnly);
+        out.setVersion(StreamVersion);
+        out << pngOf(document.images.at(m_imagesWritten));
+        writeRecord(Picture, fields);
+    }
+    const Page &page = document.pages.at(index);
+    QByteArray fields;
+    QDataStream out(&fields, QIODevice::WriteOnly);
+    out.setVersion(StreamVersion);
+    out.setFloatingPointPrecision(QDataStream::DoublePrecision);
+    out << quint32(page.items.size());
+    for (const PageItem &item : page.items) {
+        out << quint8(item.kind) << item.flags << item.font << item.image << quint32(item.color);
+        out.setFloatingPointPrecision(QDataStream::SinglePrecision);
+        out << item.penWidth;
+        out.setFloatingPointPrecision(QDataStream::DoublePrecision);
+        out << item.rect.x() << item.rect.y() << item.rect.width() << item.rect.height() << item.origin.x()
+            << item.origin.y() << item.text;
+    }
+    writeRecord(PageRecord, fields);
+    ++m_pagesWritten;
+}
+
+void ArchiveDevice::end(const Document &document)
+{
+    if (!m_file) return;
+    QByteArray fields;
+    QDataStream out(&fields, QIODevice::WriteOnly);
+    out.setVersion(StreamVersion);
+    out << quint32(m_pagesWritten) << document.complete;
+    writeRecord(End, fields);
+    const bool written = m_file->commit();
+    const QString reason = m_file->errorString();
+    m_file.reset();
+    if (!written)
+        throw ReportError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
+                              .arg(QDir::toNativeSeparators(m_fileName), reason));
+}
+
+void ArchiveDevice::abort() noexcept
+{
+    if (m_file) m_file->cancelWriting();
+    m_file.reset();
+}
+
+namespace {
+
+class ArchiveReader {
+public:
+    explicit ArchiveReader(const QString &fileName) : m_fileName(fileName), m_file(fileName) {}
+
+    Document read()
+    {
+        if (!m_file.open(QIODevice::ReadOnly))
+            throw ReportError(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2")
+                                  .arg(QDir::toNativeSeparators(m_fileName), m_file.errorString()));
+        const QByteArray header = m_file.read(12);
+        if (header.size() < 12 || !header.startsWith(Magic))
+            throw ReportError(QStringLiteral("O arquivo \"%1\" não é um arquivo de relatório.")
+                                  .arg(QDir::toNativeSeparators(m_fileName)));
+        QDataStream in(header.mid(8));
+        in.setVersion(StreamVersion);
+        quint16 version = 0, reserved = 0;
+        in >> version >> reserved;
+        if (version > ArchiveDevice::FormatVersion)
+            throw ReportError(QStringLiteral("O arquivo \"%1\" foi gravado num formato mais novo (%2) e não pode ser aberto.")
+                                  .arg(QDir::toNativeSeparators(m_fileName))
+                                  .arg(version));
+        if (version == 0) corrupt();
+
+        Document doc;
+        bool haveInfo = false;
+        for (;;) {
+            quint8 type = 0;
+            QByteArray fields = nextRecord(type);
+            QDataStream rec(fields);
+            rec.setVersion(StreamVersion);
+            rec.setFloatingPointPrecision(QDataStream::DoublePrecision);
+            if (type != DocumentInfo && !haveInfo) corrupt();
+            switch (type) {
+            case DocumentInfo: {
+                double w = 0, h = 0;
+                rec >> doc.title >> w >> h;
+                if (haveInfo || !std::isfinite(w) || !std::isfinite(h) || w <= 0 || h <= 0 || w > 10000 || h > 10000)
+                    corrupt();
+                doc.pageSize = QSizeF(w, h);
+                haveInfo = true;
+                break;
+            }
+            case Font: {
+                FontSpec f;
+                rec >> f.family >> f.pointSize >> f.bold >> f.italic;
+                if (!std::isfinite(f.pointSize) || f.pointSize <= 0 || f.pointSize > 1000 || doc.fonts.size() >= 65535)
+                    corrupt();
+                const qsizetype before = doc.fonts.size();
+                doc.fontIndex(f);
+                if (doc.fonts.size() != before + 1) corrupt();  // fonts are stored once each
+                break;
+            }
+            case Picture: {
+                QByteArray png;
+                rec >> png;
+                QImage image;
+                if (!image.loadFromData(png, "PNG")) corrupt();
+                doc.imageIndex(image);
+                break;
+            }
+            case PageRecord:
+                doc.pages.append(readPage(rec, doc));
+                break;
+            case End: {
+                quint32 pages = 0;
+                bool complete = false;
+                rec >> pages >> complete;
+                check(rec);
+                if (pages != quint32(doc.pages.size()) || !m_file.atEnd()) corrupt();
+                doc.complete = complete;
+                return doc;
+            }
+            default:
+                corrupt();
+            }
+            check(rec);
+        }
+    }
+
+private:
+    [[noreturn]] void corrupt() const
+    {
+        throw ReportError(QStringLiteral("O arquivo de relatório \"%1\" está corrompido ou incompleto.")
+                              .arg(QDir::toNativeSeparators(m_fileName)));
+    }
+
+    // The stream read exactly its fields, no more and no less.
+    void check(QDataStream &rec) const
+    {
+        if (rec.status() != QDataStream::Ok || !rec.atEnd()) corrupt();
+    }
+
+    QByteArray nextRecord(quint8 &type)
+    {
+        const QByteArray head = m_file.read(5);
+        if (head.size() != 5) corrupt();
+        QDataStream in(head);
+        in.setVersion(StreamVersion);
+        quint32 size = 0;
+        in >> type >> size;
+        if (size < 4 || size > MaxRecordBytes || size > m_file.size() - m_file.pos()) corrupt();
+        const QByteArray payload = m_file.read(size);
+        if (payload.size() != qsizetype(size)) corrupt();
+        // qCompress() starts with the expected size; refuse absurd sizes before inflating.
+        const quint32 expected = (quint32(uchar(payload[0])) << 24) | (quint32(uchar(payload[1])) << 16) |
+                                 (quint32(uchar(payload[2])) << 8) | quint32(uchar(payload[3]));
+        if (expected > MaxRecordBytes) corrupt();
+        QByteArray fields = qUncompress(payload);
+        if (fields.size() != qsizetype(expected)) corrupt();
+        return fields;
+    }
+
+    Page readPage(QDataStream &rec, const Document &doc) const
+    {
+        Page page;
+        quint32 count = 0;
+        rec >> count;
+        if (rec.status() != QDataStream::Ok || count > 10'000'000) corrupt();
+        page.items.reserve(qsizetype(std::min<quint32>(count, 100000)));
+        for (quint32 i = 0; i < count; ++i) {
+            PageItem item;
+            quint8 kind = 0;
+            quint32 color = 0;
+            double x = 0, y = 0, w = 0, h = 0, ox = 0, oy = 0;
+            rec >> kind >> item.flags >> item.font >> item.image >> color;
+            rec.setFloatingPointPrecision(QDataStream::SinglePrecision);
+            rec >> item.penWidth;
+            rec.setFloatingPointPrecision(QDataStream::DoublePrecision);
+            rec >> x >> y >> w >> h >> ox >> oy >> item.text;
+            if (rec.status() != QDataStream::Ok || kind > quint8(ItemKind::Image)) corrupt();
+            for (double v : {x, y, w, h, ox, oy, double(item.penWidth)})
+                if (!std::isfinite(v) || std::fabs(v) > 1e6) corrupt();
+            item.kind = ItemKind(kind);
+            if (item.kind == ItemKind::Text && item.font >= doc.fonts.size()) corrupt();
+            if (item.kind == ItemKind::Image && (item.image < 0 || item.image >= doc.images.size())) corrupt();
+            item.color = color;
+            item.rect = QRectF(x, y, w, h);
+            item.origin = QPointF(ox, oy);
+            page.items.append(std::move(item));
+        }
+        return page;
+    }
+
+    QString m_fileName;
+    QFile m_file;
+};
+
+}  // namespace
+
+Document readArchive(const QString &fileName) { return ArchiveReader(fileName).read(); }
+
+}  // namespace platform::report

@@ -1,0 +1,52 @@
+#pragma once
+// The report archive (.raf): generated pages kept in a file, to be opened again by the viewer and
+// printed exactly as they were.
+//
+// Format, version 1 (all numbers big-endian, as QDataStream writes them with Qt_6_0):
+//   header   8 bytes "R20RAF\r\n", quint16 format version, quint16 0 (reserved)
+//   records  quint8 type, quint32 n, then n bytes of payload; the payload is qCompress() of the
+//            record's fields written with QDataStream:
+//     1 document  QString title, double page width mm, double page height mm  (first record)
+//     2 font      QString family, double point size, bool bold, bool italic   (fonts numbered 0, 1, ...)
+//     3 image     QByteArray PNG                                             (images numbered 0, 1, ...)
+//     4 page      quint32 item count, then per item: quint8 kind, quint8 flags, quint16 font,
+//                 qint32 image, quint32 ARGB colour, float pen width mm, double rect x, y, w, h (mm),
+//                 double baseline x, y (mm), QString text  (fields as in PageModel.h)
+//     0 end       quint32 page count, bool complete  (last record)
+// A font or image record comes before the first page that uses it. A reader refuses a newer format
+// version, and a file without its end record, or whose records do not decompress or parse, is corrupt.
+#include "platform/report/Device.h"
+
+#include <memory>
+
+class QSaveFile;
+
+namespace platform::report {
+
+class ArchiveDevice : public Device {
+public:
+    static constexpr quint16 FormatVersion = 1;
+
+    explicit ArchiveDevice(const QString &fileName);
+    ~ArchiveDevice() override;
+
+    void begin(const Document &document) override;
+    void addPage(const Document &document, int index) override;
+    void end(const Document &document) override;
+    void abort() noexcept override;
+
+private:
+    void writeRecord(quint8 type, const QByteArray &fields);
+
+    QString m_fileName;
+    std::unique_ptr<QSaveFile> m_file;
+    int m_fontsWritten = 0;
+    int m_imagesWritten = 0;
+    int m_pagesWritten = 0;
+};
+
+// Reads an archive back. Throws ReportError when the file cannot be read, is not an archive, is of a
+// newer format, or is truncated or corrupt.
+Document readArchive(const QString &fileName);
+
+}  // namespace platform::report

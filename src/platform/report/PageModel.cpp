@@ -1,0 +1,30 @@
+#include "platform/report/PageModel.h"
+
+namespace platform::report {
+
+size_t qHash(const FontSpec &font, size_t seed)
+{
+    return qHashMulti(seed, font.family, font.pointSize, font.bold, font.italic);
+}
+
+int Document::fontIndex(const FontSpec &font)
+{
+    auto it = m_fontIndex.constFind(font);
+    if (it != m_fontIndex.constEnd()) return *it;
+    const int index = int(fonts.size());
+    fonts.append(font);
+    m_fontIndex.insert(font, index);
+    return index;
+}
+
+int Document::imageIndex(const QImage &image)
+{
+    auto it = m_imageIndex.constFind(image.cacheKey());
+    if (it != m_imageIndex.constEnd()) return *it;
+    const int index = int(images.size());
+    images.append(image);
+    m_imageIndex.insert(image.cacheKey(), index);
+    return index;
+}
+
+}  // namespace platform::report

@@ -1,0 +1,78 @@
+#include "platform/report/PdfDevice.h"
+
+#include "platform/report/PagePainter.h"
+#include "platform/report/ReportError.h"
+#include "platform/report/SaveFile.h"
+
+#include <QDir>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+
+namespace platform::report {
+
+PdfDevice::PdfDevice(const QString &fileName) : m_fileName(fileName) {}
+
+PdfDevice::~PdfDevice() { release(); }
+
+void PdfDevice::begin(const Document &document)
+{
+    release();
+    m_file = openSaveFile(m_fileName);
+    m_writer = std::make_unique<QPdfWriter>(m_file.get());
+    const QSizeF size = document.pageSize;
+    const bool landscape = size.width() > size.height();
+    const QSizeF portrait = landscape ? size.transposed() : size;
+    m_writer->setPageLayout(QPageLayout(QPageSize(portrait, QPageSize::Millimeter), 
+                                        landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    m_writer->setTitle(document.title);
+    m_writer->setCreator(QStringLiteral("libr20"));
+    m_painter = std::make_unique<QPainter>();
+    if (!m_painter->begin(m_writer.get())) {
+        release();
+        throw ReportError(cannotCreateFileMessage(m_fileName, QStringLiteral("falha ao iniciar o PDF.")));
+    }
+    m_pagePainter = std::make_unique<PagePainter>(document);
+    m_firstPage = true;
+}
+
+void PdfDevice::addPage(const Document &document, int index)
+{
+    Q_UNUSED(document);
+    if (!m_painter) return;
+    if (!m_firstPage) m_writer->newPage();
+    m_firstPage = false;
+    m_pagePainter->paint(*m_painter, index, QPointF(0, 0), m_writer->resolution() / 25.4);
+}
+
+void PdfDevice::end(const Document &document)
+{
+    Q_UNUSED(document);
+    if (!m_painter) return;
+    m_painter->end();
+    const bool written = m_file->error() == QFileDevice::NoError && m_file->commit();
+    const QString reason = m_file->errorString();
+    release();
+    if (!written)
+        throw ReportError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
+                              .arg(QDir::toNativeSeparators(m_fileName), reason));
+}
+
+void PdfDevice::abort() noexcept
+{
+    if (m_painter && m_painter->isActive()) m_painter->end();
+    if (m_file) m_file->cancelWriting();
+    release();
+}
+
+void PdfDevice::release() noexcept
+{
+    m_pagePainter.reset();
+    if (m_painter && m_painter->isActive()) m_painter->end();
+    m_painter.reset();
+    m_writer.reset();
+    m_file.reset();  // an uncommitted save file removes its temporary file
+}
+
+}  // namespace platform::report

@@ -1,0 +1,40 @@
+#pragma once
+// Writes pages to a PDF file (text as text, fonts embedded as subsets, each picture once). The file
+// appears only when the run ends well: it is written to a temporary file beside it and renamed at the
+// end, so a failed or cancelled run leaves nothing behind (and keeps an older file of that name).
+#include "platform/report/Device.h"
+
+#include <memory>
+
+class QPainter;
+class QPdfWriter;
+class QSaveFile;
+
+namespace platform::report {
+
+class PagePainter;
+
+class PdfDevice : public Device {
+public:
+    explicit PdfDevice(const QString &fileName);
+    ~PdfDevice() override;
+
+    void begin(const Document &document) override;
+    void addPage(const Document &document, int index) override;
+    void end(const Document &document) override;
+    void abort() noexcept override;
+
+    QString fileName() const { return m_fileName; }
+
+private:
+    void release() noexcept;
+
+    QString m_fileName;
+    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<QPdfWriter> m_writer;
+    std::unique_ptr<QPainter> m_painter;
+    std::unique_ptr<PagePainter> m_pagePainter;
+    bool m_firstPage = true;
+};
+
+}  // namespace platform::report

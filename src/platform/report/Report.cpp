@@ -1,0 +1,110 @@
+#include "platform/report/Report.h"
+
+#include "platform/report/Generator.h"
+#include "platform/report/ReportError.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace platform::report {
+
+Report::Report(QObject *parent)
+    : ReportBody(parent), m_pageHeader(new Band(Band::Type::PageHeader, this)),
+      m_pageFooter(new Band(Band::Type::PageFooter, this))
+{
+    m_pageHeader->setMayGrow(true);
+}
+
+Report::~Report() = default;
+
+double Report::columnWidth() const
+{
+    if (m_columnWidth > 0) return m_columnWidth;
+    return m_paperSize.width() - m_margins.left() - m_margins.right();
+}
+
+QString Report::expandFileName(const QString &name)
+{
+    QString expanded = name;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    expanded.replace(QLatin1String("($MyDocuments)"), documents.isEmpty() ? QDir::homePath() : documents);
+    expanded.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return QDir::cleanPath(expanded);
+}
+
+void Report::addDevice(Device *device)
+{
+    if (device && !m_devices.contains(device)) m_devices.append(device);
+}
+
+void Report::removeDevice(Device *device) { m_devices.removeAll(device); }
+
+bool Report::printToDevices() { return run(m_devices, {}); }
+
+bool Report::generate(Device &device, PageRange range) { return run({&device}, range); }
+
+bool Report::run(const QList<Device *> &devices, PageRange range)
+{
+    if (m_generating) throw ReportError(QStringLiteral("O relatório já está sendo gerado."));
+    m_generating = true;
+    m_cancelRequested = false;
+    auto document = std::make_shared<Document>();
+    document->pageSize = m_paperSize;
+    document->title = m_documentName;
+    m_running = document;
+    struct Done {
+        Report &report;
+        ~Done()
+        {
+            report.m_generating = false;
+            report.m_running.reset();
+        }
+    } done{*this};
+
+    QList<Device *> begun;
+    auto keep = [&] {
+        if (m_cachePages) m_document = document;
+    };
+    try {
+        for (Device *device : devices) {
+            device->begin(*document);
+            begun.append(device);
+        }
+        Generator generator(*this, *document, [&](int index) {
+            if (range.contains(index + 1))
+                for (Device *device : devices) device->addPage(*document, index);
+            if (range.last > 0 && index + 1 >= range.last) throw RunComplete();
+        });
+        try {
+            generator.run();
+            document->complete = true;
+        } catch (const RunComplete &) {
+        }
+        for (Device *device : devices) device->end(*document);
+        keep();
+        return true;
+    } catch (const ReportCancelled &) {
+        for (Device *device : begun) device->abort();
+        keep();
+        return false;
+    } catch (...) {
+        for (Device *device : begun) device->abort();
+        keep();
+        throw;
+    }
+}
+
+void writeDocument(const Document &document, Device &device, PageRange range)
+{
+    device.begin(document);
+    try {
+        const int last = range.last > 0 ? std::min(range.last, document.pageCount()) : document.pageCount();
+        for (int page = std::max(1, range.first); page <= last; ++page) device.addPage(document, page - 1);
+        device.end(document);
+    } catch (...) {
+        device.abort();
+        throw;
+    }
+}
+
+}  // namespace platform::report
