@@ -1,0 +1,246 @@
+// Oracle semantics the embedded engine must mirror, one expression per row, each evaluated by the
+// real engine as "SELECT <expression> FROM DUAL". The expected values are what Oracle returns.
+#include "SchemaFolderFixture.h"
+#include "platform/db/embedded/EmbeddedEngine.h"
+
+#include <QTest>
+#include <memory>
+
+using namespace platform::db;
+
+namespace {
+QDateTime at(int y, int m, int d, int hh = 0, int mi = 0, int ss = 0)
+{
+    return QDateTime(QDate(y, m, d), QTime(hh, mi, ss));
+}
+const QVariant null;
+}  // namespace
+
+class tst_EmbeddedSemantics : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        m_folder.createSchema(QStringLiteral("ZELTA_PCP"), {QStringLiteral("CREATE TABLE T (X NUMBER(10))")});
+        m_engine = std::make_unique<EmbeddedEngine>(m_folder.path(), QStringLiteral("zelta_admin"), QString());
+    }
+
+    void values_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QVariant>("expected");
+        auto row = [](const char *expression, const QVariant &expected) {
+            QTest::newRow(expression) << QString::fromUtf8(expression) << expected;
+        };
+        // The empty string is NULL, NULL inside || is skipped.
+        row("CASE WHEN '' IS NULL THEN 1 ELSE 0 END", 1LL);
+        row("'a' || NULL", QStringLiteral("a"));
+        row("NULL || 'b'", QStringLiteral("b"));
+        row("NULL || NULL", null);
+        row("'a' || '' || 'b'", QStringLiteral("ab"));
+        row("'' || ''", null);
+        row("'n=' || 5", QStringLiteral("n=5"));
+        row("'v=' || 0.5", QStringLiteral("v=.5"));
+        row("'v=' || 2.0", QStringLiteral("v=2"));
+        // || ranks with + and -, below * and /, left to right.
+        row("'x' || 2 * 3", QStringLiteral("x6"));
+        row("1 + 2 || 'x'", QStringLiteral("3x"));
+        row("'1' || 2 + 3", 15LL);
+        row("10 - 2 - 3", 5LL);
+        row("2 + 3 * 4", 14LL);
+        row("(2 + 3) * 4", 20LL);
+        row("- 2 + 5", 3LL);
+        row("2 - -3", 5LL);
+        // Division is decimal; a NULL divisor gives NULL.
+        row("7 / 2", 3.5);
+        row("1 / 4 * 2", 0.5);
+        row("10 / NULL", null);
+        // DECODE matches NULL with NULL and compares numbers as numbers.
+        row("DECODE(NULL, NULL, 'null', 'other')", QStringLiteral("null"));
+        row("DECODE(2, 1, 'one', 2, 'two', 'other')", QStringLiteral("two"));
+        row("DECODE(3, 1, 'one', 2, 'two')", null);
+        row("DECODE(0.0, 0, 'zero', 'other')", QStringLiteral("zero"));
+        row("DECODE('', NULL, 'empty is null')", QStringLiteral("empty is null"));
+        row("NVL(NULL, 'b')", QStringLiteral("b"));
+        row("NVL('', 'b')", QStringLiteral("b"));
+        row("NVL('a', 'b')", QStringLiteral("a"));
+        row("NVL2(NULL, 'a', 'b')", QStringLiteral("b"));
+        // Every letter changes case, accented ones included.
+        row("UPPER('ação é ü')", QStringLiteral("AÇÃO É Ü"));
+        row("LOWER('ÁÉÍÓÚ ÇÃ')", QStringLiteral("áéíóú çã"));
+        row("UPPER(NULL)", null);
+        row("UPPER(12.5)", QStringLiteral("12.5"));
+        row("INITCAP('são PAULO')", QStringLiteral("São Paulo"));
+        // LIKE tells letter case apart; ESCAPE works.
+        row("CASE WHEN 'Abc' LIKE 'a%' THEN 1 ELSE 0 END", 0LL);
+        row("CASE WHEN 'Abc' LIKE 'A%' THEN 1 ELSE 0 END", 1LL);
+        row("CASE WHEN 'Ábc' LIKE 'á%' THEN 1 ELSE 0 END", 0LL);
+        row("CASE WHEN 'Ábc' LIKE '_bc' THEN 1 ELSE 0 END", 1LL);
+        row("CASE WHEN '10%' LIKE '10\\%' ESCAPE '\\' THEN 1 ELSE 0 END", 1LL);
+        row("CASE WHEN '100' LIKE '10\\%' ESCAPE '\\' THEN 1 ELSE 0 END", 0LL);
+        row("CASE WHEN 'abc' LIKE 'a\\_c' ESCAPE '\\' THEN 1 ELSE 0 END", 0LL);
+        row("CASE WHEN 'a_c' LIKE 'a\\_c' ESCAPE '\\' THEN 1 ELSE 0 END", 1LL);
+        // TRUNC and ROUND of dates and numbers.
+        row("TRUNC(TO_DATE('05/03/2024 13:45:10', 'DD/MM/YYYY HH24:MI:SS'))", at(2024, 3, 5));
+        row("TRUNC(TO_DATE('25/03/2024', 'DD/MM/YYYY'), 'MM')", at(2024, 3, 1));
+        row("TRUNC(TO_DATE('25/08/2024', 'DD/MM/YYYY'), 'YYYY')", at(2024, 1, 1));
+        row("TRUNC(TO_DATE('05/03/2024 13:45:10', 'DD/MM/YYYY HH24:MI:SS'), 'HH24')", at(2024, 3, 5, 13));
+        row("TRUNC(-1.7)", -1.0);
+        row("TRUNC(1.789, 2)", 1.78);
+        row("TRUNC(1234, -2)", 1200LL);
+        row("ROUND(12.345, 2)", 12.35);
+        row("ROUND(1.005, 2)", 1.01);
+        row("ROUND(2.5)", 3.0);
+        row("ROUND(-2.5)", -3.0);
+        row("ROUND(5, -1)", 10LL);
+        row("ROUND(TO_DATE('05/03/2024 12:00:00', 'DD/MM/YYYY HH24:MI:SS'))", at(2024, 3, 6));
+        // TO_CHAR with the number and date formats our SQL uses.
+        row("TO_CHAR(12.345, 'fm90.90')", QStringLiteral("12.35"));
+        row("TO_CHAR(5, 'fm90.90')", QStringLiteral("5.00"));
+        row("TO_CHAR(0, 'fm90.90')", QStringLiteral("0.00"));
+        row("TO_CHAR(100, 'fm90.90')", QStringLiteral("######"));
+        row("TO_CHAR(99.999, 'fm90.90')", QStringLiteral("######"));
+        row("TO_CHAR(-5, 'fm90.90')", QStringLiteral("-5.00"));
+        row("TO_CHAR(1234.5, '999G999D99')", QStringLiteral("   1,234.50"));
+        row("TO_CHAR(-5, '999')", QStringLiteral("  -5"));
+        row("TO_CHAR(0, '999')", QStringLiteral("   0"));
+        row("TO_CHAR(1, 'FM99.99')", QStringLiteral("1."));
+        row("TO_CHAR(7, 'FM00')", QStringLiteral("07"));
+        row("TO_CHAR(0.5)", QStringLiteral(".5"));
+        row("TO_CHAR(TO_DATE('05/03/2024', 'DD/MM/YYYY'), 'ddmmyy')", QStringLiteral("050324"));
+        row("TO_CHAR(TO_DATE('05/03/2024 14:07:09', 'DD/MM/YYYY HH24:MI:SS'), 'DD/MM/YYYY HH24:MI:SS')",
+            QStringLiteral("05/03/2024 14:07:09"));
+        row("TO_CHAR(TO_DATE('05/03/2024', 'DD/MM/YYYY'), 'fmDD \"de\" Month \"de\" YYYY')",
+            QStringLiteral("5 de Março de 2024"));
+        row("TO_CHAR(TO_DATE('05/03/2024', 'DD/MM/YYYY'), 'DY')", QStringLiteral("TER"));
+        row("TO_CHAR(TO_DATE('05/03/2024', 'DD/MM/YYYY'))", QStringLiteral("05/03/2024"));
+        row("TO_CHAR(TO_DATE('05/03/2024 18:30', 'DD/MM/YYYY HH24:MI'), 'HH:MI AM')", QStringLiteral("06:30 PM"));
+        // SUBSTR, INSTR, LENGTH count characters; out-of-range gives NULL.
+        row("SUBSTR('abcdef', 0, 2)", QStringLiteral("ab"));
+        row("SUBSTR('abcdef', 1, 2)", QStringLiteral("ab"));
+        row("SUBSTR('abcdef', -2)", QStringLiteral("ef"));
+        row("SUBSTR('abcdef', -2, 1)", QStringLiteral("e"));
+        row("SUBSTR('abc', 5)", null);
+        row("SUBSTR('abc', -5)", null);
+        row("SUBSTR('abc', 2, 0)", null);
+        row("SUBSTR('abc', 2, -1)", null);
+        row("SUBSTR('ação', 2, 2)", QStringLiteral("çã"));
+        row("SUBSTR('abcdef', 2.9, 2.9)", QStringLiteral("bc"));
+        row("SUBSTR(12345, 2, 3)", QStringLiteral("234"));
+        row("INSTR('abcabc', 'b')", 2LL);
+        row("INSTR('abcabc', 'b', 3)", 5LL);
+        row("INSTR('abcabc', 'b', 1, 2)", 5LL);
+        row("INSTR('abcabc', 'b', -1)", 5LL);
+        row("INSTR('abcabc', 'b', -1, 2)", 2LL);
+        row("INSTR('abc', 'z')", 0LL);
+        row("INSTR('ação', 'ã')", 3LL);
+        row("LENGTH('ação')", 4LL);
+        row("LENGTH('')", null);
+        row("LENGTH(12.5)", 4LL);
+        row("LPAD('7', 2, '0')", QStringLiteral("07"));
+        row("LPAD(7, 3, '0')", QStringLiteral("007"));
+        row("LPAD('abc', 2)", QStringLiteral("ab"));
+        row("LPAD('x', 4, 'ab')", QStringLiteral("abax"));
+        row("LPAD('x', 0)", null);
+        row("RPAD('x', 3, '.')", QStringLiteral("x.."));
+        row("TRIM('  a  ')", QStringLiteral("a"));
+        row("TRIM('   ')", null);
+        row("LTRIM('xxa', 'x')", QStringLiteral("a"));
+        row("RTRIM('a  ')", QStringLiteral("a"));
+        row("REPLACE('abc', 'b')", QStringLiteral("ac"));
+        row("REPLACE('abc', 'b', 'XY')", QStringLiteral("aXYc"));
+        row("REPLACE('b', 'b')", null);
+        row("MOD(7, 3)", 1LL);
+        row("MOD(-7, 3)", -1LL);
+        row("MOD(7, 0)", 7LL);
+        row("MOD(7.5, 2)", 1.5);
+        row("GREATEST(1, 3, 2)", 3LL);
+        row("GREATEST(1, NULL)", null);
+        row("LEAST('b', 'a', 'c')", QStringLiteral("a"));
+        row("CEIL(1.2)", 2LL);
+        row("FLOOR(-1.2)", -2LL);
+        row("TO_NUMBER('12.5')", 12.5);
+        row("TO_NUMBER('  42 ')", 42LL);
+        row("TO_DATE('2024-03-05', 'YYYY-MM-DD')", at(2024, 3, 5));
+        row("TO_DATE('5/3/24', 'DD/MM/RR')", at(2024, 3, 5));
+        row("TO_DATE('05 MAR 2024', 'DD MON YYYY')", at(2024, 3, 5));
+        row("DATE '2024-03-05'", at(2024, 3, 5));
+        // Date arithmetic counts days.
+        row("TO_DATE('05/03/2024', 'DD/MM/YYYY') + 1", at(2024, 3, 6));
+        row("1 + TO_DATE('29/02/2024', 'DD/MM/YYYY')", at(2024, 3, 1));
+        row("TO_DATE('05/03/2024', 'DD/MM/YYYY') - 0.5", at(2024, 3, 4, 12));
+        row("TO_DATE('05/03/2024', 'DD/MM/YYYY') - TO_DATE('01/03/2024', 'DD/MM/YYYY')", 4.0);
+        row("ADD_MONTHS(TO_DATE('31/01/2024', 'DD/MM/YYYY'), 1)", at(2024, 2, 29));
+        row("ADD_MONTHS(TO_DATE('29/02/2024', 'DD/MM/YYYY'), 12)", at(2025, 2, 28));
+        row("LAST_DAY(TO_DATE('10/02/2023', 'DD/MM/YYYY'))", at(2023, 2, 28));
+        // Literals, quoted names and comments are never rewritten.
+        row("'a||b' || '/0'", QStringLiteral("a||b/0"));
+        row("'USER' || ' SYSDATE'", QStringLiteral("USER SYSDATE"));
+        row("/* 1/0, USER */ 'ok' -- || 'no'\n", QStringLiteral("ok"));
+        row("'it''s'", QStringLiteral("it's"));
+        row("USER", QStringLiteral("ZELTA_ADMIN"));
+    }
+
+    void values()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QVariant, expected);
+        const QString sql = QStringLiteral("SELECT ") + expression + QStringLiteral(" V FROM DUAL");
+        ResultSet r;
+        try {
+            r = m_engine->execute(sql, {});
+        } catch (const DbError &e) {
+            QFAIL(qPrintable(e.message()));
+        }
+        QCOMPARE(r.rows.size(), 1);
+        const QVariant actual = r.rows[0][0];
+        if (expected.isNull()) {
+            QVERIFY2(actual.isNull(), qPrintable(actual.toString()));
+            return;
+        }
+        QCOMPARE(actual.metaType(), expected.metaType());
+        QCOMPARE(actual, expected);
+    }
+
+    void errors_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("message");
+        auto row = [](const char *expression, const char *message) {
+            QTest::newRow(expression) << QString::fromUtf8(expression) << QString::fromUtf8(message);
+        };
+        row("1 / 0", "ORA-01476: o divisor é igual a zero");
+        row("5 / (3 - 3)", "ORA-01476: o divisor é igual a zero");
+        row("2.5 / 0.0", "ORA-01476: o divisor é igual a zero");
+        row("TO_NUMBER('abc')", "ORA-01722");
+        row("'a' + 1", "ORA-01722");
+        row("TO_DATE('31/02/2024', 'DD/MM/YYYY')", "ORA-01847");
+        row("TO_DATE('05/13/2024', 'DD/MM/YYYY')", "ORA-01843");
+        row("TO_DATE('05/03/2024 10', 'DD/MM/YYYY')", "ORA-01830");
+        row("TO_CHAR(1, 'X9')", "ORA-01481");
+        row("TO_DATE('05/03/2024', 'DD/MM/YYYY') + TO_DATE('05/03/2024', 'DD/MM/YYYY')", "ORA-00975");
+        row("INSTR('abc', 'b', 1, 0)", "ORA-01428");
+    }
+
+    void errors()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QString, message);
+        const QString sql = QStringLiteral("SELECT ") + expression + QStringLiteral(" V FROM DUAL");
+        try {
+            m_engine->execute(sql, {});
+            QFAIL("no error");
+        } catch (const DbError &e) {
+            QVERIFY2(e.message().startsWith(message), qPrintable(e.message()));
+            QCOMPARE(e.statement(), sql);
+        }
+    }
+
+private:
+    SchemaFolderFixture m_folder;
+    std::unique_ptr<EmbeddedEngine> m_engine;
+};
+
+QTEST_GUILESS_MAIN(tst_EmbeddedSemantics)
+#include "tst_embedded_semantics.moc"
