@@ -1,6 +1,7 @@
 #include "host/LibraryLifecycle.h"
 
 #include "host/ConnectionText.h"
+#include "erp/EmbeddedErp.h"
 #include "host/R20Placeholder.h"
 #include "platform/Formats.h"
 #include "platform/db/DbTypes.h"
@@ -32,6 +33,8 @@ void ensureStarted()
     g_owner->setObjectName(QStringLiteral("LibraryOwner"));
     g_owner->setAttribute(Qt::WA_DontShowOnScreen);
 
+    // The embedded ERP answers DRIVER=SQLite; Oracle and ODBC need nothing registered.
+    erp::installEmbeddedErp();
     Global_Library = new TGlobal_Library(g_owner);
     platform::setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
 }
@@ -80,16 +83,24 @@ void libExit()
         Global_Library = nullptr;
         delete library;
     }
+    // An application object of our own has nothing left to serve: no export but unloading may follow.
+    if (g_ownApplication) {
+        delete g_owner.data();
+        delete g_ownApplication;
+        g_ownApplication = nullptr;
+    }
 }
 
 void unload()
 {
-    libExit();
-    delete g_owner.data();
-    if (g_ownApplication) {
-        delete g_ownApplication;
-        g_ownApplication = nullptr;
+    if (TGlobal_Library *library = Global_Library) {
+        Global_Library = nullptr;
+        delete library;  // closes the connection
     }
+    // Windows go with the host's application while it is still there. An application object of our
+    // own that LibExit did not release is left to the end of the process: tearing Qt down from a
+    // library's finaliser, after the program's own statics, is not safe.
+    if (!g_ownApplication && QCoreApplication::instance()) delete g_owner.data();
 }
 
 }  // namespace host

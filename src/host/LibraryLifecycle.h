@@ -16,7 +16,9 @@ QWidget *ownerWindow();
 void dbSyncXE(const QString &connectionText);  // configures DBXConnection and opens it
 void setEmpresa(double codigoEmpresa);
 void showR20(bool modal);
-void libExit();   // destroys the two dialogs, then Global_Library; a second call finds nothing to do
-void unload();    // what LibExit left, the owner window and an application object of our own
+// Destroys the two dialogs, then Global_Library; a second call finds nothing to do. An application
+// object the library made itself goes too, with the owner window.
+void libExit();
+void unload();  // at unload: what LibExit left, and the owner window while the host's application lives
 
 }  // namespace host
