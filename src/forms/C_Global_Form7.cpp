@@ -1,5 +1,7 @@
 #include "forms/C_Global_Form7.h"
 
+#include "platform/ui/FormFont.h"
+
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QFrame>
@@ -36,10 +38,7 @@ TCF_Global_Form7::TCF_Global_Form7(QWidget *owner) : QDialog(owner)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(615, 335);
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-    font.setPointSize(8);
-    setFont(font);
+    setFont(platform::ui::formFont());
     QPalette palette = this->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
     setPalette(palette);

@@ -52,10 +52,15 @@ protected:
             m_pending.pop_front();
             later(widget, [act, widget] { act(widget); });
         } else {
-            const auto *box = qobject_cast<QMessageBox *>(widget);
-            m_unexpected << QString::fromLatin1(widget->metaObject()->className()) + QStringLiteral(": ")
-                                + (box ? box->text() : widget->windowTitle());
-            later(widget, [widget] { static_cast<QDialog *>(widget)->reject(); });
+            // Still open when the loop comes round: nobody expected it, so it is noted and closed.
+            QPointer<ModalDriver> self(this);
+            later(widget, [self, widget] {
+                if (!self) return;
+                const auto *box = qobject_cast<QMessageBox *>(widget);
+                self->m_unexpected << QString::fromLatin1(widget->metaObject()->className()) + QStringLiteral(": ")
+                                    + (box ? box->text() : widget->windowTitle());
+                static_cast<QDialog *>(widget)->reject();
+            });
         }
         return false;
     }
