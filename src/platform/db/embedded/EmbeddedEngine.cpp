@@ -73,21 +73,25 @@ public:
     QString userName() const override { return user; }
     QVariant state(const QString &key) const override { return values.value(key); }
 
+    // Never throws: extensions call it from inside SQL functions. A national-language value the
+    // engine cannot follow is kept as state but not applied.
     void setState(const QString &key, const QVariant &value) override
     {
         if (key.compare(QLatin1String("NLS_DATE_FORMAT"), Qt::CaseInsensitive) == 0) {
             try {
                 DateFormat::compile(value.toString());
-            } catch (const OracleError &e) {
-                throw DbError(QString::fromUtf8(e.what()));
+                nls.dateFormat = value.toString();
+            } catch (const OracleError &) {
+                qWarning("Formato de data NLS não reconhecido pelo banco embutido: %s", qPrintable(value.toString()));
             }
-            nls.dateFormat = value.toString();
         } else if (key.compare(QLatin1String("NLS_NUMERIC_CHARACTERS"), Qt::CaseInsensitive) == 0) {
             const QString chars = value.toString();
-            if (chars.size() != 2 || chars[0] == chars[1])
-                throw DbError(QStringLiteral("ORA-12705: parâmetro NLS_NUMERIC_CHARACTERS inválido: \"%1\"").arg(chars));
-            nls.decimal = chars[0];
-            nls.group = chars[1];
+            if (chars.size() == 2 && chars[0] != chars[1]) {
+                nls.decimal = chars[0];
+                nls.group = chars[1];
+            } else {
+                qWarning("NLS_NUMERIC_CHARACTERS inválido para o banco embutido: %s", qPrintable(chars));
+            }
         }
         values.insert(key, value);
     }

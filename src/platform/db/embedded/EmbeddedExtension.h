@@ -18,6 +18,10 @@ public:
     virtual QString folder() const = 0;    // the schema folder ("server name")
     virtual QString userName() const = 0;  // as given at login, upper case
     // Session state kept for the life of the session (package variables, enabled roles, ...).
+    // Two keys are the session's national-language settings, which the engine's conversions without
+    // an explicit format follow: "NLS_DATE_FORMAT" (an Oracle date format model, default
+    // "DD/MM/YYYY") and "NLS_NUMERIC_CHARACTERS" (decimal then group character, default ".,").
+    // setState never throws, so SQL functions may call it.
     virtual QVariant state(const QString &key) const = 0;
     virtual void setState(const QString &key, const QVariant &value) = 0;
     // Runs plain SQLite SQL (no Oracle rewriting), for the extension's own set-up. Throws DbError.

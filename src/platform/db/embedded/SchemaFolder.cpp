@@ -64,9 +64,11 @@ void attachSchemaFolder(sqlite3 *db, const QString &folder)
                               .arg(path));
         QString error;
         const QByteArray quoted = '"' + schema.toUtf8() + '"';
-        if (!run(db, "ATTACH DATABASE ?1 AS " + quoted, path, &error))
+        const bool attached = run(db, "ATTACH DATABASE ?1 AS " + quoted, path, &error);
+        const int code = sqlite3_errcode(db);
+        if (!attached && code != SQLITE_NOTADB && code != SQLITE_CORRUPT)
             throw DbError(QStringLiteral("Não foi possível abrir o arquivo de esquema \"%1\": %2").arg(path, error));
-        if (!run(db, "SELECT count(*) FROM " + quoted + ".sqlite_master", QString(), &error))
+        if (!attached || !run(db, "SELECT count(*) FROM " + quoted + ".sqlite_master", QString(), &error))
             throw DbError(QStringLiteral("O arquivo de esquema \"%1\" está danificado ou não é um banco SQLite: %2")
                               .arg(path, error));
     }
