@@ -1,0 +1,120 @@
+// The embedded engine's Oracle rewriter: it leaves literals, quoted names and comments exactly as
+// written, and rewrites only its closed list of Oracle-only forms.
+#include "platform/db/DbTypes.h"
+#include "platform/db/embedded/OracleRewriter.h"
+
+#include <QTest>
+
+using namespace platform::db;
+using namespace platform::db::embedded;
+
+namespace {
+RewriteContext context()
+{
+    RewriteContext c;
+    c.userName = QStringLiteral("ZELTA_ADMIN");
+    c.now = "2024-03-05 10:00:00";
+    c.routines = {{QStringLiteral("ZELTA.PKG.F"), QStringLiteral("PKG_F")},
+                  {QStringLiteral("ZELTA.PKG.P"), QStringLiteral("PKG_P")}};
+    return c;
+}
+}  // namespace
+
+class tst_EmbeddedRewriter : public QObject {
+    Q_OBJECT
+
+private slots:
+    void literalsQuotedNamesAndCommentsAreLeftAlone_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("literal") << "SELECT 'SYSDATE || USER / 0 - 1' AS \"a/b\" FROM DUAL";
+        QTest::newRow("line comment") << "SELECT X FROM T -- SYSDATE || USER / 0\n";
+        QTest::newRow("block comment") << "SELECT /* a || b, USER, 1/0, :p, '' */ X FROM T";
+        QTest::newRow("quoted names") << "SELECT \"USER\", \"SYSDATE\", \"ZELTA\".\"X\" FROM T";
+        QTest::newRow("doubled quote") << "SELECT 'it''s :p -- no', q FROM T WHERE A = 'x' AND B LIKE 'y%'";
+        QTest::newRow("qualified column") << "SELECT T.SYSDATE, T.USER FROM T";
+        QTest::newRow("insert") << "INSERT INTO ZELTA.CLAUSULA_IN ( CHAVE , \nNUMERO ) VALUES ( 1 , 2 )";
+    }
+
+    void literalsQuotedNamesAndCommentsAreLeftAlone()
+    {
+        QFETCH(QString, sql);
+        const RewrittenCommand c = rewriteOracleSql(sql, context());
+        QCOMPARE(c.kind, RewrittenCommand::Kind::Statement);
+        QCOMPARE(c.statements.size(), 1);
+        QCOMPARE(c.statements[0].sql, sql);
+        QVERIFY(c.statements[0].parameters.isEmpty());
+    }
+
+    void oracleFormsAreRewritten_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("concatenation") << "SELECT a || b || 'c' FROM t" << "SELECT ORACLE_CONCAT(a, b, 'c') FROM t";
+        QTest::newRow("concatenation ranks with +")
+            << "SELECT a + b || c * d FROM t" << "SELECT ORACLE_CONCAT(ORACLE_ADD(a, b), c * d) FROM t";
+        QTest::newRow("division") << "SELECT SUM(x) / SUM(y) * 2 FROM t" << "SELECT SUM(x) / ORACLE_DIVISOR(SUM(y)) * 2 FROM t";
+        QTest::newRow("subtraction") << "SELECT a - -b FROM t" << "SELECT ORACLE_SUB(a, -b) FROM t";
+        QTest::newRow("delete without from") << "DELETE ZELTA.CLAUSULA_IN WHERE CHAVE = :Chave"
+                                             << "DELETE FROM ZELTA.CLAUSULA_IN WHERE CHAVE = ?1";
+        QTest::newRow("parameters") << "SELECT :x, :X, :y FROM DUAL" << "SELECT ?1, ?1, ?2 FROM DUAL";
+        QTest::newRow("empty literal") << "SELECT NVL(a, '') FROM t" << "SELECT NVL(a, NULL) FROM t";
+        QTest::newRow("order by") << "SELECT A FROM T ORDER BY A, B DESC, C NULLS FIRST"
+                                  << "SELECT A FROM T ORDER BY A NULLS LAST, B DESC NULLS FIRST, C NULLS FIRST";
+        QTest::newRow("clock and user") << "SELECT SYSDATE, user FROM DUAL"
+                                        << "SELECT '2024-03-05 10:00:00', 'ZELTA_ADMIN' FROM DUAL";
+        QTest::newRow("routines") << "SELECT ZELTA.PKG.F, zelta.Pkg.f(1) FROM DUAL" << "SELECT PKG_F(), PKG_F(1) FROM DUAL";
+        QTest::newRow("date literal") << "SELECT DATE '2024-03-05' FROM DUAL" << "SELECT '2024-03-05 00:00:00' FROM DUAL";
+        QTest::newRow("compared date literal") << "SELECT 1 FROM T WHERE D BETWEEN '01/03/2024' AND '31/03/2024'"
+                                               << "SELECT 1 FROM T WHERE D BETWEEN '2024-03-01 00:00:00' AND '2024-03-31 00:00:00'";
+        QTest::newRow("national literal") << "SELECT N'ação' FROM DUAL" << "SELECT 'ação' FROM DUAL";
+        QTest::newRow("minus") << "SELECT 1 FROM DUAL MINUS SELECT 2 FROM DUAL" << "SELECT 1 FROM DUAL EXCEPT SELECT 2 FROM DUAL";
+    }
+
+    void oracleFormsAreRewritten()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, expected);
+        const RewrittenCommand c = rewriteOracleSql(sql, context());
+        QCOMPARE(c.statements.size(), 1);
+        QCOMPARE(c.statements[0].sql, expected);
+    }
+
+    void parametersAreNumberedByDistinctName()
+    {
+        const RewrittenCommand c = rewriteOracleSql(QStringLiteral("SELECT :x, :X, ':z', :y FROM DUAL"), context());
+        QCOMPARE(c.statements[0].parameters, (QStringList{QStringLiteral("X"), QStringLiteral("Y")}));
+    }
+
+    void blockBecomesItsCalls()
+    {
+        const RewrittenCommand c =
+            rewriteOracleSql(QStringLiteral("BEGIN ZELTA.PKG.P(:a); NULL; zelta.pkg.p(:b, 2);\nEND;"), context());
+        QCOMPARE(c.kind, RewrittenCommand::Kind::Block);
+        QCOMPARE(c.statements.size(), 2);
+        QCOMPARE(c.statements[0].sql, QStringLiteral("SELECT PKG_P(?1)"));
+        QCOMPARE(c.statements[0].parameters, QStringList{QStringLiteral("A")});
+        QCOMPARE(c.statements[1].sql, QStringLiteral("SELECT PKG_P(?1, 2)"));
+        QCOMPARE(c.statements[1].parameters, QStringList{QStringLiteral("B")});
+    }
+
+    void setRoleKeepsThePasswordOutOfMessages()
+    {
+        const QString sql = QStringLiteral("SET ROLE ZELTA_USER IDENTIFIED BY Abc123");
+        const RewrittenCommand c = rewriteOracleSql(sql, context());
+        QCOMPARE(c.kind, RewrittenCommand::Kind::SetRole);
+        QCOMPARE(c.role, QStringLiteral("ZELTA_USER"));
+        QCOMPARE(c.rolePassword, QStringLiteral("Abc123"));
+        QCOMPARE(statementForMessages(sql), QStringLiteral("SET ROLE ZELTA_USER IDENTIFIED BY ****"));
+        try {
+            rewriteOracleSql(QStringLiteral("SET ROLE ZELTA_USER IDENTIFIED BY Abc123 extra"), context());
+            QFAIL("no error");
+        } catch (const DbError &e) {
+            QVERIFY(!e.statement().contains(QLatin1String("Abc123")));
+            QVERIFY(!e.message().contains(QLatin1String("Abc123")));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_EmbeddedRewriter)
+#include "tst_embedded_rewriter.moc"
