@@ -39,6 +39,8 @@ private slots:
     void setRole();
     void accessFollowsTheRole_data();
     void accessFollowsTheRole();
+    void noStatementReachesOtherFiles_data();
+    void noStatementReachesOtherFiles();
     void companySelection_data();
     void companySelection();
     void companyIsStateOfEachSession();
@@ -170,6 +172,7 @@ void tst_ErpSession::accessFollowsTheRole_data()
     QTest::newRow("insert ERP data") << "INSERT INTO ZELTA_FIS.PAIS (ID_PAIS, DESCRICAO, SIGLA) VALUES (99, 'X', 'XXX')"
                                      << false << false;
     QTest::newRow("drop ERP table") << "DROP TABLE ZELTA_FIS.PAIS" << false << false;
+
 }
 
 void tst_ErpSession::accessFollowsTheRole()
@@ -190,6 +193,23 @@ void tst_ErpSession::accessFollowsTheRole()
     QCOMPARE(scalar(*check, QStringLiteral("SELECT COUNT(*) FROM ZELTA_FIS.PAIS")).toInt(), 12);
 }
 
+void tst_ErpSession::noStatementReachesOtherFiles_data()
+{
+    QTest::addColumn<QString>("statement");  // %1: a file beside the ERP
+    QTest::newRow("attach") << "ATTACH DATABASE '%1' AS OUTRO";
+    QTest::newRow("copy the ERP") << "VACUUM ZELTA_FIS INTO '%1'";
+    QTest::newRow("copy the accounts") << "VACUUM SYS INTO '%1'";
+}
+
+void tst_ErpSession::noStatementReachesOtherFiles()
+{
+    QFETCH(QString, statement);
+    const QString file = QDir(m_erp->folder()).filePath(QStringLiteral("../outro.db"));
+    auto connection = openDemoSessionWithRole(*m_erp);
+    QVERIFY(!errorOf([&] { connection->execute(statement.arg(file)); }).isEmpty());
+    QVERIFY(!QFileInfo::exists(file));
+}
+
 void tst_ErpSession::companySelection_data()
 {
     QTest::addColumn<QVariantList>("codes");   // passed to SET_EMPRESA in turn
@@ -199,6 +219,7 @@ void tst_ErpSession::companySelection_data()
     QTest::newRow("one") << QVariantList{1.0} << QVariant(1) << QString();
     QTest::newRow("last one wins") << QVariantList{1.0, 2.0} << QVariant(2) << QString();
     QTest::newRow("zero: no company") << QVariantList{2.0, 0.0} << QVariant(0) << QString();
+    QTest::newRow("NULL clears") << QVariantList{2.0, QVariant()} << QVariant() << QString();
     QTest::newRow("not allowed, previous kept")
         << QVariantList{2.0, 3.0} << QVariant(2) << QStringLiteral("ORA-20002: Usuário R20DEMO sem permissão para a empresa 3.");
     QTest::newRow("closed company") << QVariantList{1.0, 6.0} << QVariant(1)
