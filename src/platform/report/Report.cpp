@@ -39,11 +39,12 @@ void Report::addDevice(Device *device)
 
 void Report::removeDevice(Device *device) { m_devices.removeAll(device); }
 
-bool Report::printToDevices() { return run(m_devices, {}); }
+bool Report::printToDevices() { return run(m_devices, {}, true); }
 
-bool Report::generate(Device &device, PageRange range) { return run({&device}, range); }
 
-bool Report::run(const QList<Device *> &devices, PageRange range)
+bool Report::generate(Device &device, PageRange range) { return run({&device}, range, false); }
+
+bool Report::run(QList<Device *> devices, PageRange range, bool attachedDevices)
 {
     if (m_generating) throw ReportError(QStringLiteral("O relatório já está sendo gerado."));
     m_generating = true;
@@ -62,6 +63,9 @@ bool Report::run(const QList<Device *> &devices, PageRange range)
     } done{*this};
 
     QList<Device *> begun;
+    // The attached devices may be detached during the run (a viewer closed while pages come in):
+    // from then on they are left alone.
+    auto active = [&](Device *device) { return !attachedDevices || m_devices.contains(device); };
     auto keep = [&] {
         if (m_cachePages) m_document = document;
     };
@@ -72,7 +76,8 @@ bool Report::run(const QList<Device *> &devices, PageRange range)
         }
         Generator generator(*this, *document, [&](int index) {
             if (range.contains(index + 1))
-                for (Device *device : devices) device->addPage(*document, index);
+                for (Device *device : devices)
+                    if (active(device)) device->addPage(*document, index);
             if (range.last > 0 && index + 1 >= range.last) throw RunComplete();
         });
         try {
@@ -80,15 +85,18 @@ bool Report::run(const QList<Device *> &devices, PageRange range)
             document->complete = true;
         } catch (const RunComplete &) {
         }
-        for (Device *device : devices) device->end(*document);
+        for (Device *device : devices)
+            if (active(device)) device->end(*document);
         keep();
         return true;
     } catch (const ReportCancelled &) {
-        for (Device *device : begun) device->abort();
+        for (Device *device : begun)
+            if (active(device)) device->abort();
         keep();
         return false;
     } catch (...) {
-        for (Device *device : begun) device->abort();
+        for (Device *device : begun)
+            if (active(device)) device->abort();
         keep();
         throw;
     }

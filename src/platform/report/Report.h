@@ -99,7 +99,7 @@ public:
     std::shared_ptr<const Document> documentInProgress() const { return m_running; }
 
 private:
-    bool run(const QList<Device *> &devices, PageRange range);
+    bool run(QList<Device *> devices, PageRange range, bool attachedDevices);  // a copy: devices may detach
 
     QSizeF m_paperSize{210, 297};
     QMarginsF m_margins{12.7, 12.7, 12.7, 12.7};

@@ -1,0 +1,217 @@
+#include "platform/report/PrintDialog.h"
+
+#include "platform/report/Report.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace platform::report {
+
+PrintOptions PrintOptions::of(const Report &report)
+{
+    PrintOptions o;
+    o.documentName = report.documentName();
+    o.printerName = report.printerName();
+    o.allowPrintToFile = report.allowPrintToFile();
+    o.allowPrintToArchive = report.allowPrintToArchive();
+    o.pdfFileName = report.pdfFileName();
+    o.archiveFileName = report.archiveFileName();
+    return o;
+}
+
+PrintDialog::PrintDialog(const PrintOptions &options, int pageCount, QWidget *parent)
+    : QDialog(parent), m_options(options)
+{
+    setObjectName(QStringLiteral("PrintDialog"));
+    setWindowTitle(QStringLiteral("Imprimir"));
+
+    auto *where = new QGroupBox(QStringLiteral("Destino"), this);
+    m_toPrinter = new QRadioButton(QStringLiteral("&Impressora:"), where);
+    m_toPrinter->setObjectName(QStringLiteral("rbPrinter"));
+    m_printers = new QComboBox(where);
+    m_printers->setObjectName(QStringLiteral("cbPrinter"));
+    const QStringList printers = QPrinterInfo::availablePrinterNames();
+    m_printers->addItems(printers);
+    const QString preferred = options.printerName.compare(QLatin1String("Default"), Qt::CaseInsensitive) == 0
+                                  ? QPrinterInfo::defaultPrinterName()
+                                  : options.printerName;
+    if (printers.contains(preferred)) m_printers->setCurrentText(preferred);
+    if (printers.isEmpty()) {
+        m_printers->addItem(QStringLiteral("(nenhuma impressora instalada)"));
+        m_toPrinter->setEnabled(false);
+        m_printers->setEnabled(false);
+    }
+    m_toPdf = new QRadioButton(QStringLiteral("Arquivo &PDF"), where);
+    m_toPdf->setObjectName(QStringLiteral("rbPdf"));
+    m_toPdf->setEnabled(options.allowPrintToFile);
+    m_toArchive = new QRadioButton(QStringLiteral("Arquivo de &relatório (.raf)"), where);
+    m_toArchive->setObjectName(QStringLiteral("rbArchive"));
+    m_toArchive->setEnabled(options.allowPrintToArchive);
+    m_file = new QLineEdit(where);
+    m_file->setObjectName(QStringLiteral("edtFile"));
+    m_file->setMinimumWidth(320);
+    m_browse = new QToolButton(where);
+    m_browse->setObjectName(QStringLiteral("btnFile"));
+    m_browse->setText(QStringLiteral("..."));
+    m_browse->setToolTip(QStringLiteral("Escolher o arquivo"));
+
+    auto *printerRow = new QHBoxLayout;
+    printerRow->addWidget(m_toPrinter);
+    printerRow->addWidget(m_printers, 1);
+    auto *fileRow = new QHBoxLayout;
+    fileRow->addWidget(new QLabel(QStringLiteral("Arquivo:"), where));
+    fileRow->addWidget(m_file, 1);
+    fileRow->addWidget(m_browse);
+    auto *whereLayout = new QVBoxLayout(where);
+    whereLayout->addLayout(printerRow);
+    whereLayout->addWidget(m_toPdf);
+    whereLayout->addWidget(m_toArchive);
+    whereLayout->addLayout(fileRow);
+
+    auto *pages = new QGroupBox(QStringLiteral("Páginas"), this);
+    m_allPages = new QRadioButton(QStringLiteral("&Todas"), pages);
+    m_allPages->setObjectName(QStringLiteral("rbAll"));
+    m_somePages = new QRadioButton(QStringLiteral("&De"), pages);
+    m_somePages->setObjectName(QStringLiteral("rbPages"));
+    const int maxPage = pageCount > 0 ? pageCount : 999999;
+    m_from = new QSpinBox(pages);
+    m_from->setObjectName(QStringLiteral("spnFrom"));
+    m_from->setRange(1, maxPage);
+    m_to = new QSpinBox(pages);
+    m_to->setObjectName(QStringLiteral("spnTo"));
+    m_to->setRange(1, maxPage);
+    m_to->setValue(pageCount > 0 ? pageCount : 1);
+    auto *rangeRow = new QHBoxLayout;
+    rangeRow->addWidget(m_somePages);
+    rangeRow->addWidget(m_from);
+    rangeRow->addWidget(new QLabel(QStringLiteral("até"), pages));
+    rangeRow->addWidget(m_to);
+    rangeRow->addStretch();
+    auto *pagesLayout = new QVBoxLayout(pages);
+    pagesLayout->addWidget(m_allPages);
+    pagesLayout->addLayout(rangeRow);
+    m_allPages->setChecked(true);
+    auto rangeEnabled = [this] {
+        m_from->setEnabled(m_somePages->isChecked());
+        m_to->setEnabled(m_somePages->isChecked());
+    };
+    connect(m_somePages, &QRadioButton::toggled, this, rangeEnabled);
+    connect(m_from, &QSpinBox::valueChanged, this, [this] { m_somePages->setChecked(true); });
+    connect(m_to, &QSpinBox::valueChanged, this, [this] { m_somePages->setChecked(true); });
+    rangeEnabled();
+
+    m_copies = new QSpinBox(this);
+    m_copies->setObjectName(QStringLiteral("spnCopies"));
+    m_copies->setRange(1, 99);
+    auto *copiesRow = new QFormLayout;
+    copiesRow->addRow(QStringLiteral("&Cópias:"), m_copies);
+
+    auto *buttons = new QDialogButtonBox(this);
+    auto *ok = buttons->addButton(QStringLiteral("Imprimir"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("btnOk"));
+    ok->setDefault(true);
+    auto *cancel = buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("btnCancel"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &PrintDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &PrintDialog::reject);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(where);
+    layout->addWidget(pages);
+    layout->addLayout(copiesRow);
+    layout->addWidget(buttons);
+
+    for (QRadioButton *b : {m_toPrinter, m_toPdf, m_toArchive})
+        connect(b, &QRadioButton::toggled, this, [this](bool on) {
+            if (on) destinationChanged();
+        });
+    connect(m_file, &QLineEdit::textEdited, this, [this] { m_fileEdited = true; });
+    connect(m_browse, &QToolButton::clicked, this, &PrintDialog::browse);
+
+    // A printer when there is one; otherwise a file, PDF first.
+    if (m_toPrinter->isEnabled()) m_toPrinter->setChecked(true);
+    else if (m_toPdf->isEnabled()) m_toPdf->setChecked(true);
+    else if (m_toArchive->isEnabled()) m_toArchive->setChecked(true);
+    destinationChanged();
+}
+
+void PrintDialog::destinationChanged()
+{
+    const Destination d = destination();
+    const bool toFile = d != Destination::Printer;
+    m_file->setEnabled(toFile);
+    m_browse->setEnabled(toFile);
+    m_copies->setEnabled(!toFile);
+    if (!toFile || m_fileEdited) return;
+    const QString name = d == Destination::PdfFile ? m_options.pdfFileName : m_options.archiveFileName;
+    m_file->setText(QDir::toNativeSeparators(Report::expandFileName(name)));
+}
+
+void PrintDialog::browse()
+{
+    const bool pdf = destination() == Destination::PdfFile;
+    const QString filter = pdf ? QStringLiteral("Arquivos PDF (*.pdf)") : QStringLiteral("Arquivos de relatório (*.raf)");
+    const QString chosen = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar como"), fileName(), filter);
+    if (chosen.isEmpty()) return;
+    m_file->setText(QDir::toNativeSeparators(chosen));
+    m_fileEdited = true;
+}
+
+PrintDialog::Destination PrintDialog::destination() const
+{
+    if (m_toPdf->isChecked()) return Destination::PdfFile;
+    if (m_toArchive->isChecked()) return Destination::ArchiveFile;
+    return Destination::Printer;
+}
+
+QString PrintDialog::printerName() const { return m_printers->currentText(); }
+
+QString PrintDialog::fileName() const
+{
+    const QString text = QDir::fromNativeSeparators(m_file->text().trimmed());
+    return text.isEmpty() ? QString() : QFileInfo(text).absoluteFilePath();
+}
+
+PageRange PrintDialog::pageRange() const
+{
+    if (!m_somePages->isChecked()) return {};
+    return PageRange{m_from->value(), m_to->value()};
+}
+
+int PrintDialog::copies() const { return m_copies->value(); }
+
+void PrintDialog::accept()
+{
+    QString problem;
+    if (!m_toPrinter->isChecked() && !m_toPdf->isChecked() && !m_toArchive->isChecked())
+        problem = QStringLiteral("Escolha onde imprimir.");
+    else if (destination() != Destination::Printer && fileName().isEmpty())
+        problem = QStringLiteral("Informe o nome do arquivo.");
+    else if (destination() != Destination::Printer && !QFileInfo(fileName()).absoluteDir().exists())
+        problem = QStringLiteral("A pasta \"%1\" não existe.")
+                      .arg(QDir::toNativeSeparators(QFileInfo(fileName()).absolutePath()));
+    else if (m_somePages->isChecked() && m_from->value() > m_to->value())
+        problem = QStringLiteral("A página inicial é maior que a final.");
+    if (!problem.isEmpty()) {
+        QMessageBox::warning(this, windowTitle(), problem);
+        return;
+    }
+    QDialog::accept();
+}
+
+}  // namespace platform::report

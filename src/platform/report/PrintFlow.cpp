@@ -1,0 +1,115 @@
+#include "platform/report/PrintFlow.h"
+
+#include "platform/report/Archive.h"
+#include "platform/report/PdfDevice.h"
+#include "platform/report/PrinterDevice.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportError.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QPrinter>
+#include <QProgressDialog>
+
+namespace platform::report {
+
+namespace {
+
+// Passes pages on to the real device and shows how far the job is; Cancelar stops it.
+class ProgressDevice : public Device {
+public:
+    ProgressDevice(Device &target, int pageCount, QWidget *parent)
+        : m_target(target), m_pageCount(pageCount),
+          m_dialog(new QProgressDialog(QStringLiteral("Imprimindo..."), QStringLiteral("Cancelar"), 0, pageCount, parent))
+    {
+        m_dialog->setObjectName(QStringLiteral("PrintProgress"));
+        m_dialog->setWindowTitle(QStringLiteral("Imprimindo"));
+        m_dialog->setWindowModality(Qt::WindowModal);
+        m_dialog->setMinimumDuration(500);
+        m_dialog->setAutoClose(false);
+        m_dialog->setAutoReset(false);
+        m_clock.start();
+    }
+    ~ProgressDevice() override { delete m_dialog; }
+
+    void begin(const Document &document) override { m_target.begin(document); }
+    void addPage(const Document &document, int index) override
+    {
+        m_target.addPage(document, index);
+        ++m_done;
+        if (m_clock.elapsed() < 100 && m_done > 1) return;  // keep the window cheap on fast jobs
+        m_clock.restart();
+        m_dialog->setLabelText(m_pageCount > 0
+                                   ? QStringLiteral("Imprimindo página %1 de %2...").arg(m_done).arg(m_pageCount)
+                                   : QStringLiteral("Imprimindo página %1...").arg(m_done));
+        if (m_pageCount > 0) m_dialog->setValue(std::min(m_done, m_pageCount));
+        QCoreApplication::processEvents();
+        if (m_dialog->wasCanceled()) throw ReportCancelled();
+    }
+    void end(const Document &document) override { m_target.end(document); }
+    void abort() noexcept override { m_target.abort(); }
+
+private:
+    Device &m_target;
+    int m_pageCount;
+    QProgressDialog *m_dialog;
+    QElapsedTimer m_clock;
+    int m_done = 0;
+};
+
+}  // namespace
+
+bool printWithDialog(const PrintOptions &options, int pageCount, QWidget *parent, const PageProducer &produce)
+{
+    PrintDialog dialog(options, pageCount, parent);
+    if (dialog.exec() != QDialog::Accepted) return false;
+
+    const PageRange range = dialog.pageRange();
+    std::unique_ptr<QPrinter> printer;
+    std::unique_ptr<Device> device;
+    switch (dialog.destination()) {
+    case PrintDialog::Destination::Printer:
+        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setPrinterName(dialog.printerName());
+        printer->setDocName(options.documentName);
+        printer->setCopyCount(dialog.copies());
+        device = std::make_unique<PrinterDevice>(printer.get());
+        break;
+    case PrintDialog::Destination::PdfFile:
+        device = std::make_unique<PdfDevice>(dialog.fileName());
+        break;
+    case PrintDialog::Destination::ArchiveFile:
+        device = std::make_unique<ArchiveDevice>(dialog.fileName());
+        break;
+    }
+    int total = 0;
+    if (pageCount > 0) {
+        const int last = range.last > 0 ? std::min(range.last, pageCount) : pageCount;
+        total = std::max(0, last - range.first + 1);
+    }
+    ProgressDevice progress(*device, total, parent);
+    return produce(progress, range);
+}
+
+bool printDocument(const Document &document, const PrintOptions &options, QWidget *parent)
+{
+    return printWithDialog(options, document.pageCount(), parent, [&](Device &device, PageRange range) {
+        try {
+            writeDocument(document, device, range);
+            return true;
+        } catch (const ReportCancelled &) {
+            return false;
+        }
+    });
+}
+
+// Declared in Report.h; lives here because it needs the dialog and the printer.
+bool Report::print()
+{
+    if (m_deviceType == DeviceType::Screen) return printToDevices();
+    return printWithDialog(PrintOptions::of(*this), 0, QApplication::activeWindow(),
+                           [this](Device &device, PageRange range) { return generate(device, range); });
+}
+
+}  // namespace platform::report

@@ -1,0 +1,104 @@
+#pragma once
+// The report viewer: shows a report's pages as they are generated (its screen device), with page
+// thumbnails beside the page, navigation, zoom and a scroll box, and prints what it shows.
+//
+// Page numbers are 1-based, counted over the whole report. The scroll box speaks in pixels: a bar's
+// range is the height (width) of the page and its dead space at the current zoom, its position runs
+// from 0 to range minus the client height (width).
+#include "platform/report/Device.h"
+
+#include <QWidget>
+#include <memory>
+
+class QScrollBar;
+
+namespace platform::report {
+
+class PageView;
+class Report;
+class ThumbnailList;
+
+class Viewer : public QWidget {
+    Q_OBJECT
+public:
+    enum class ZoomSetting { PageWidth, WholePage, Percentage };
+
+    explicit Viewer(QWidget *parent = nullptr);
+    ~Viewer() override;
+
+    // Attaches the viewer to the report as its screen device. The report is not owned.
+    void setReport(Report *report);
+    Report *report() const;
+    // Shows pages that are already generated (an archive opened again).
+    void setDocument(std::shared_ptr<const Document> document);
+    std::shared_ptr<const Document> document() const { return m_document; }
+    // Opens an archive file; throws ReportError when it cannot be read.
+    void openArchive(const QString &fileName);
+
+    // Generates the attached report into the viewer (and its other devices). Returns false when
+    // cancelled. While it runs, the pages already made can be seen and browsed.
+    bool generate();
+    bool isGenerating() const { return m_generating; }
+    void cancel();  // stops a generation under way
+
+    void firstPage();
+    void priorPage();
+    void nextPage();
+    void lastPage();
+    void gotoPage(int page);
+    int absolutePageNo() const { return m_page; }  // 0 while there is no page
+    int pageCount() const;
+
+    ZoomSetting zoomSetting() const { return m_zoom; }
+    void setZoomSetting(ZoomSetting zoom);
+    int zoomPercentage() const { return m_percentage; }
+    void setZoomPercentage(int percentage);  // also switches to the percentage setting
+    double scale() const;                    // pixels per mm
+
+    QScrollBar *verticalBar() const;
+    QScrollBar *horizontalBar() const;
+    int verticalRange() const;
+    int horizontalRange() const;
+    int clientHeight() const;
+    int clientWidth() const;
+
+    QString statusText() const { return m_status; }
+
+    // Prints what the viewer shows through the engine's print dialog (printer, PDF or archive file).
+    // The report goes to the printer device for this and back to the screen afterwards; the pages
+    // shown stay as they are. Returns false when the user cancelled.
+    bool print();
+
+    PageView *pageView() const { return m_view; }
+    ThumbnailList *thumbnails() const { return m_thumbnails; }
+
+signals:
+    void pageChanged();
+    void statusChanged();
+    void pagePainted(int page);  // a page was painted on the screen
+
+private:
+    class ScreenDevice;
+    friend class ScreenDevice;
+
+    void setStatus(const QString &text);
+    void showPage(int page, bool force = false);
+    void startDocument(std::shared_ptr<const Document> document);
+    void pageArrived(int index);
+    void pagesDone(bool complete);
+    QString pageStatus() const;
+
+    Report *m_report = nullptr;
+    std::unique_ptr<ScreenDevice> m_screen;
+    std::shared_ptr<const Document> m_document;
+    PageView *m_view;
+    ThumbnailList *m_thumbnails;
+    int m_page = 0;
+    ZoomSetting m_zoom = ZoomSetting::PageWidth;
+    int m_percentage = 100;
+    QString m_status;
+    bool m_generating = false;
+    bool m_printing = false;
+};
+
+}  // namespace platform::report
