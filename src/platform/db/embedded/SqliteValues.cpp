@@ -3,6 +3,7 @@
 #include "platform/db/embedded/OracleFormats.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <cmath>
 #include <sqlite3.h>
 
@@ -126,6 +127,23 @@ int bindValue(sqlite3_stmt *stmt, int index, const Param &p, QString *problem)
                   sqlite3_extended_errcode(db));
 }
 
+// Local date-times by stored value: building a local QDateTime costs microseconds, and a report's
+// dates repeat (a production day, a slaughter day), so each distinct value is built once.
+class DateTimeCache {
+public:
+    QDateTime get(const OraDate &d)
+    {
+        const qint64 key = d.date.toJulianDay() * 86400 + d.seconds;
+        auto it = m_values.constFind(key);
+        if (it != m_values.constEnd()) return *it;
+        if (m_values.size() >= 200000) m_values.clear();
+        return *m_values.insert(key, d.toDateTime());
+    }
+
+private:
+    QHash<qint64, QDateTime> m_values;
+};
+
 // A column whose type comes from its values, decided once every row is read.
 struct ValueKinds {
     bool integer = false, real = false, text = false, blob = false;
@@ -141,7 +159,7 @@ FieldType typeFromValues(const ValueKinds &k)
     return FieldType::String;  // only NULLs
 }
 
-QVariant convertRaw(const QVariant &raw, FieldType type)
+QVariant convertRaw(const QVariant &raw, FieldType type, DateTimeCache &dates)
 {
     if (raw.isNull()) return {};
     switch (type) {
@@ -150,7 +168,7 @@ QVariant convertRaw(const QVariant &raw, FieldType type)
     case FieldType::Blob: return raw.metaType().id() == QMetaType::QByteArray ? raw : QVariant(raw.toString().toUtf8());
     case FieldType::DateTime: {
         const QByteArray t = raw.toString().toLatin1();
-        return parseStoredDate(t.constData(), int(t.size()))->toDateTime();
+        return dates.get(*parseStoredDate(t.constData(), int(t.size())));
     }
     default:
         if (raw.metaType().id() == QMetaType::Double) return oracleNumberText(raw.toDouble());
@@ -228,6 +246,7 @@ ResultSet readRows(sqlite3_stmt *stmt, const QSet<QString> &quotedNames, const Q
     const int count = sqlite3_column_count(stmt);
     QList<bool> fromValues(count, false);
     QList<ValueKinds> kinds(count);
+    DateTimeCache dates;
     for (int c = 0; c < count; ++c) {
         QString name = QString::fromUtf8(sqlite3_column_name(stmt, c));
         if (!quotedNames.contains(name)) name = name.toUpper();
@@ -299,7 +318,7 @@ ResultSet readRows(sqlite3_stmt *stmt, const QSet<QString> &quotedNames, const Q
             case FieldType::DateTime: {
                 const auto date = text ? parseStoredDate(text, bytes, true) : std::nullopt;
                 if (!date) badValue(c, QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c))));
-                row.append(date->toDateTime());
+                row.append(dates.get(*date));
                 break;
             }
             case FieldType::Blob:
@@ -318,7 +337,7 @@ ResultSet readRows(sqlite3_stmt *stmt, const QSet<QString> &quotedNames, const Q
         if (!fromValues[c]) continue;
         const FieldType type = typeFromValues(kinds[c]);
         result.columns[c].type = type;
-        for (auto &row : result.rows) row[c] = convertRaw(row[c], type);
+        for (auto &row : result.rows) row[c] = convertRaw(row[c], type, dates);
     }
     return result;
 }
