@@ -71,14 +71,15 @@ private:
         std::function<void(QWidget *)> act;
     };
 
-    // Two turns of the event loop: the window's own work queued while it was shown runs first.
-    static void later(QWidget *widget, std::function<void()> fn)
+    // Acts once the window is the top modal window and two turns of the event loop have passed, so
+    // that the window's own work queued while it was shown (and any box that work opened) comes first.
+    static void later(QWidget *widget, std::function<void()> fn, int turns = 2)
     {
         QPointer<QWidget> guard(widget);
-        QMetaObject::invokeMethod(qApp, [guard, fn] {
-            QMetaObject::invokeMethod(qApp, [guard, fn] {
-                if (guard && guard->isVisible()) fn();
-            }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(qApp, [guard, fn, turns] {
+            if (!guard || !guard->isVisible()) return;
+            if (turns > 1 || QApplication::activeModalWidget() != guard) later(guard, fn, qMax(1, turns - 1));
+            else fn();
         }, Qt::QueuedConnection);
     }
 

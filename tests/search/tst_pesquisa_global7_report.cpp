@@ -1,0 +1,517 @@
+// TF_PesquisaGlobal7Report on a small embedded ERP: pickers in single and multiple selection, the
+// auto-accept, the situation filter, the ticks and the result list, the column rules, bad words and
+// failures, and the reset of the parameters after every use.
+#include "SearchFixture.h"
+#include "platform/ui/ModalDriver.h"
+#include "search/C_PesquisaGlobal7Report.h"
+#include "search/PesquisaGridModel.h"
+#include "platform/db/DataSetModel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableView>
+#include <QToolButton>
+#include <QtTest>
+
+using Dialog = TF_PesquisaGlobal7Report;
+using Result = std::optional<QStringList>;
+Q_DECLARE_METATYPE(std::optional<QStringList>)
+
+namespace {
+
+const QString kProduto = QStringLiteral(
+    "SELECT p.codigo_produto \"Código\", p.descricao \"Descrição\" FROM zelta_ven.produto p ORDER BY p.codigo_produto");
+const QString kMarcaveis = QStringLiteral(
+    "SELECT 0 SEL, CODIGO_PRODUTO, DESCRICAO FROM ZELTA_VEN.PRODUTO ORDER BY CODIGO_PRODUTO");
+const QString kComSituacao = QStringLiteral(
+    "SELECT 0 SEL, CODIGO_PRODUTO, DESCRICAO, ATIVO FROM ZELTA_VEN.PRODUTO ORDER BY CODIGO_PRODUTO");
+
+// The texts of one grid column, in display order.
+QStringList columnTexts(const QTableView *grid, int column)
+{
+    QStringList texts;
+    for (int r = 0; r < grid->model()->rowCount(); ++r) texts << grid->model()->index(r, column).data().toString();
+    return texts;
+}
+
+int displayRowOf(Dialog *d, const QString &code)
+{
+    return int(columnTexts(d->cxGrid1, 1).indexOf(code));
+}
+
+// Ticks or unticks a row's box with the Space key, as a user does.
+void toggle(Dialog *d, const QString &code)
+{
+    d->cxGrid1->setFocus();
+    d->cxGrid1->setCurrentIndex(d->cxGrid1->model()->index(displayRowOf(d, code), 0));
+    QTest::keyClick(d->cxGrid1, Qt::Key_Space);
+}
+
+void typeAndSearch(Dialog *d, const QString &word)
+{
+    QApplication::setActiveWindow(d);
+    d->Word_Search->setText(word);
+    QTest::keyClick(d->Word_Search, Qt::Key_Return);
+}
+
+// A statement of `columns` columns (SEL first when `withSel`) over two products.
+QString statementWithColumns(int columns, bool withSel)
+{
+    QStringList list;
+    if (withSel) list << QStringLiteral("0 SEL");
+    while (list.size() < columns) list << QStringLiteral("CODIGO_PRODUTO C%1").arg(list.size());
+    return QStringLiteral("SELECT ") + list.join(QStringLiteral(", "))
+           + QStringLiteral(" FROM ZELTA_VEN.PRODUTO WHERE CODIGO_PRODUTO IN (1, 2)");
+}
+
+bool isReset(const TParametrosPesquisa &p)
+{
+    const TParametrosPesquisa reset;
+    return p.Sql == reset.Sql && p.ResultField == 1 && p.DefaultField == 2 && p.DefaultOperator == 3
+           && p.nomeCampoAtivo.isEmpty() && p.Style == pgWordSearch && !p.utilizaMultiplasSelecao;
+}
+
+}  // namespace
+
+class tst_PesquisaGlobal7Report : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void productPicker();
+    void oneRowAcceptedAtOpening_data();
+    void oneRowAcceptedAtOpening();
+    void oneRowAcceptedAfterSearch();
+    void multipleSelectionResult_data();
+    void multipleSelectionResult();
+    void tickWithTheMouse();
+    void situationFilter();
+    void situationTickNeverAccepts();
+    void rowColours();
+    void columnLimit_data();
+    void columnLimit();
+    void bestFitOrStretch_data();
+    void bestFitOrStretch();
+    void secondUseShowsAllColumns();
+    void wordNeverBecomesStatementText_data();
+    void wordNeverBecomesStatementText();
+    void failingStatementAtOpening();
+    void failingSearchLeavesDialogUsable();
+
+private:
+    Result run(const std::function<void(Dialog *)> &action);
+    SearchFixture *fixture = nullptr;
+    Dialog *dialog = nullptr;
+    ModalDriver *driver = nullptr;
+};
+
+void tst_PesquisaGlobal7Report::init()
+{
+    fixture = new SearchFixture;
+    dialog = new Dialog;
+    driver = new ModalDriver;
+}
+
+void tst_PesquisaGlobal7Report::cleanup()
+{
+    QVERIFY2(driver->unexpected().isEmpty(), qPrintable(driver->unexpected().join('\n')));
+    delete driver;
+    delete dialog;
+    delete fixture;
+}
+
+// Opens the dialog with the parameters already set and runs `action` in it once it shows.
+Result tst_PesquisaGlobal7Report::run(const std::function<void(Dialog *)> &action)
+{
+    if (action) driver->expect<Dialog>(action);
+    const Result result = dialog->Open();
+    if (action && !driver->allHandled()) qWarning("the dialog did not show");
+    return result;
+}
+
+void tst_PesquisaGlobal7Report::productPicker()
+{
+    dialog->parametrosPesquisa.Sql = kProduto;
+    QStringList columns, lines, titles;
+    QString preselected, mode;
+    bool checksShown = true, bottomShown = true, situationShown = true;
+    const Result result = run([&](Dialog *d) {
+        for (int i = 0; i < d->ComboBox1->count(); ++i) columns << d->ComboBox1->itemText(i);
+        preselected = d->ComboBox1->currentText();
+        mode = d->ComboBox2->currentText();
+        lines = d->query->sql();
+        for (int c = 0; c < d->cxGrid1->model()->columnCount(); ++c)
+            if (!d->cxGrid1->isColumnHidden(c)) titles << d->cxGrid1->model()->headerData(c, Qt::Horizontal).toString();
+        checksShown = d->DataSource1->flags(d->DataSource1->index(0, 0)).testFlag(Qt::ItemIsUserCheckable);
+        bottomShown = d->pnlMultiplasSelecao->isVisible();
+        situationShown = d->pnlAtivo->isVisible();
+        QTest::keyClick(d->cxGrid1, Qt::Key_Down);
+        QTest::keyClick(d->cxGrid1, Qt::Key_Down);
+        d->B_OK->click();
+    });
+    QCOMPARE(result, Result(QStringList{"3"}));
+    QCOMPARE(columns, (QStringList{"Código", "Descrição"}));
+    QCOMPARE(titles, columns);
+    QCOMPARE(preselected, QStringLiteral("Descrição"));
+    QCOMPARE(mode, QStringLiteral("Contendo"));
+    QCOMPARE(lines, (QStringList{"SELECT T.*  FROM (", kProduto, ") T ", "/* Clausula WHERE */",
+                                 "WHERE Upper(\"Descrição\") LIKE :PALAVRA_PESQUISA", "/* Clausula ORDER BY */"}));
+    QVERIFY(!checksShown);
+    QVERIFY(!bottomShown);
+    QVERIFY(!situationShown);
+    QVERIFY(isReset(dialog->parametrosPesquisa));
+}
+
+void tst_PesquisaGlobal7Report::oneRowAcceptedAtOpening_data()
+{
+    QTest::addColumn<bool>("multiple");
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("single selection") << false
+        << "SELECT CODIGO_PRODUTO, DESCRICAO FROM ZELTA_VEN.PRODUTO WHERE CODIGO_PRODUTO = 5";
+    QTest::newRow("multiple selection, nothing ticked") << true
+        << "SELECT 0 SEL, CODIGO_PRODUTO, DESCRICAO FROM ZELTA_VEN.PRODUTO WHERE CODIGO_PRODUTO = 5";
+}
+
+void tst_PesquisaGlobal7Report::oneRowAcceptedAtOpening()
+{
+    QFETCH(bool, multiple);
+    QFETCH(QString, sql);
+    dialog->parametrosPesquisa.Sql = sql;
+    dialog->parametrosPesquisa.utilizaMultiplasSelecao = multiple;
+    QCOMPARE(run(nullptr), Result(QStringList{"5"}));
+    QVERIFY(isReset(dialog->parametrosPesquisa));
+}
+
+void tst_PesquisaGlobal7Report::oneRowAcceptedAfterSearch()
+{
+    dialog->parametrosPesquisa.Sql = kMarcaveis;
+    dialog->parametrosPesquisa.utilizaMultiplasSelecao = true;
+    dialog->parametrosPesquisa.DefaultField = 2;  // DESCRICAO (SEL is not in the list)
+    const Result result = run([](Dialog *d) { typeAndSearch(d, QStringLiteral("fraldinha")); });
+    QCOMPARE(result, Result(QStringList{"5"}));
+}
+
+void tst_PesquisaGlobal7Report::multipleSelectionResult_data()
+{
+    QTest::addColumn<QString>("actions");
+    QTest::addColumn<Result>("expected");
+    const QStringList every{"1", "2", "3", "4", "5", "6", "7", "8", "10"};
+    QTest::newRow("nothing ticked: empty list") << "ok" << Result(QStringList{});
+    QTest::newRow("two ticked") << "tick:4 tick:2 ok" << Result(QStringList{"2", "4"});
+    QTest::newRow("statement order, not grid order") << "sort tick:4 tick:2 ok" << Result(QStringList{"2", "4"});
+    QTest::newRow("tick and untick") << "tick:4 tick:2 tick:4 ok" << Result(QStringList{"2"});
+    QTest::newRow("double-click adds its row") << "tick:2 dblclick:6" << Result(QStringList{"2", "6"});
+    QTest::newRow("select all") << "all ok" << Result(every);
+    QTest::newRow("select none") << "all none ok" << Result(QStringList{});
+    QTest::newRow("invert twice gives the ticks back") << "tick:3 invert invert ok" << Result(QStringList{"3"});
+    QTest::newRow("invert") << "tick:3 invert ok"
+        << Result(QStringList{"1", "2", "4", "5", "6", "7", "8", "10"});
+    QTest::newRow("select all after a search") << "search:in all ok" << Result(QStringList{"5", "6", "8"});
+    QTest::newRow("cancel") << "tick:2 cancel" << Result();
+    QTest::newRow("escape") << "esc" << Result();
+}
+
+void tst_PesquisaGlobal7Report::multipleSelectionResult()
+{
+    QFETCH(QString, actions);
+    QFETCH(Result, expected);
+    dialog->parametrosPesquisa.Sql = kMarcaveis;
+    dialog->parametrosPesquisa.utilizaMultiplasSelecao = true;
+    int currentCode = -1;
+    const Result result = run([&](Dialog *d) {
+        QApplication::setActiveWindow(d);
+        for (const QString &action : actions.split(' ')) {
+            const QString code = action.section(':', 1);
+            if (action.startsWith("tick:")) toggle(d, code);
+            else if (action == "all") d->b_SelecionarTodos->click();
+            else if (action == "none") d->b_DesmarcarTodos->click();
+            else if (action == "invert") d->b_InverterSelecao->click();
+            else if (action.startsWith("search:")) typeAndSearch(d, code);
+            else if (action == "ok") d->B_OK->click();
+            else if (action == "cancel") d->B_Cancela->click();
+            else if (action == "esc") QTest::keyClick(d->cxGrid1, Qt::Key_Escape);
+            else if (action == "sort") {
+                // Two clicks on the DESCRICAO title: descending order in the grid.
+                QHeaderView *header = d->cxGrid1->horizontalHeader();
+                const QPoint at(header->sectionViewportPosition(2) + 5, 5);
+                QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+                QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+                QCOMPARE(columnTexts(d->cxGrid1, 2).first(), QStringLiteral("PICANHA 100%"));
+            } else if (action.startsWith("dblclick:")) {
+                const QRect cell = d->cxGrid1->visualRect(d->cxGrid1->model()->index(displayRowOf(d, code), 2));
+                QTest::mouseClick(d->cxGrid1->viewport(), Qt::LeftButton, {}, cell.center());
+                QTest::mouseDClick(d->cxGrid1->viewport(), Qt::LeftButton, {}, cell.center());
+            }
+            if (action.startsWith("tick:") || action == "all" || action == "invert")
+                currentCode = d->cdsMain->field(1).asInteger();  // the current row is kept
+        }
+    });
+    QCOMPARE(result, expected);
+    QVERIFY(isReset(dialog->parametrosPesquisa));
+    if (actions.startsWith("tick:3 invert")) QCOMPARE(currentCode, 3);
+}
+
+void tst_PesquisaGlobal7Report::tickWithTheMouse()
+{
+    dialog->parametrosPesquisa.Sql = kMarcaveis;
+    dialog->parametrosPesquisa.utilizaMultiplasSelecao = true;
+    QString title;
+    int checkWidth = 0;
+    const Result result = run([&](Dialog *d) {
+        title = d->cxGrid1->model()->headerData(0, Qt::Horizontal).toString();
+        checkWidth = d->cxGrid1->columnWidth(0);
+        const QRect cell = d->cxGrid1->visualRect(d->cxGrid1->model()->index(displayRowOf(d, "7"), 0));
+        // The box is drawn at the start of the cell; click where it is.
+        QStyleOptionViewItem option;
+        option.initFrom(d->cxGrid1);
+        option.rect = cell;
+        option.features = QStyleOptionViewItem::HasCheckIndicator;
+        const QRect box = d->cxGrid1->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, d->cxGrid1);
+        QTest::mouseClick(d->cxGrid1->viewport(), Qt::LeftButton, {}, box.center());
+        d->B_OK->click();
+    });
+    QCOMPARE(result, Result(QStringList{"7"}));
+    QCOMPARE(title, QString());
+    QCOMPARE(checkWidth, 41);
+}
+
+void tst_PesquisaGlobal7Report::situationFilter()
+{
+    dialog->parametrosPesquisa.Sql = kComSituacao;
+    dialog->parametrosPesquisa.utilizaMultiplasSelecao = true;
+    QStringList atOpening, bothTicked, inactiveOnly, afterMessage;
+    QString lastAtOpening, lastBoth, lastInactive, message;
+    QStringList linesBeforeMessage, linesAfterMessage, columns;
+    bool inativosAfterMessage = true, panelShown = false;
+    driver->expect<Dialog>([&](Dialog *d) {
+        panelShown = d->pnlAtivo->isVisible();
+        for (int i = 0; i < d->ComboBox1->count(); ++i) columns << d->ComboBox1->itemText(i);
+        atOpening = columnTexts(d->cxGrid1, 1);
+        lastAtOpening = d->query->sql().last();
+        QTest::mouseClick(d->chkInativos, Qt::LeftButton);
+        bothTicked = columnTexts(d->cxGrid1, 1);
+        lastBoth = d->query->sql().last();
+        QTest::mouseClick(d->chkAtivos, Qt::LeftButton);
+        inactiveOnly = columnTexts(d->cxGrid1, 1);
+        lastInactive = d->query->sql().last();
+        linesBeforeMessage = d->query->sql();
+        QTest::mouseClick(d->chkInativos, Qt::LeftButton);  // neither ticked: the message
+        inativosAfterMessage = d->chkInativos->isChecked();
+        afterMessage = columnTexts(d->cxGrid1, 1);
+        linesAfterMessage = d->query->sql();
+        d->B_Cancela->click();
+    });
+    driver->expectMessage(&message);
+    QCOMPARE(dialog->Open(), Result());
+
+    QVERIFY(driver->allHandled());
+    QVERIFY(panelShown);
+    QCOMPARE(columns, (QStringList{"CODIGO_PRODUTO", "DESCRICAO"}));
+    QCOMPARE(atOpening, (QStringList{"1", "2", "3", "5", "7", "8", "10"}));
+    QCOMPARE(lastAtOpening, QStringLiteral(" AND ATIVO = 1 "));
+    QCOMPARE(bothTicked, (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "10"}));
+    QCOMPARE(lastBoth, QString());
+    QCOMPARE(inactiveOnly, (QStringList{"4", "6"}));
+    QCOMPARE(lastInactive, QStringLiteral(" AND ATIVO = 0 "));
+    QCOMPARE(message, QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
+    QVERIFY(!inativosAfterMessage);
+    QCOMPARE(afterMessage, inactiveOnly);
+    QCOMPARE(linesAfterMessage, linesBeforeMessage);
+    QVERIFY(isReset(dialog->parametrosPesquisa));
+}
+
+void tst_PesquisaGlobal7Report::situationTickNeverAccepts()
+{
+    // The word is left from a previous use; the first search (active only) finds nothing.
+    dialog->Word_Search->setText(QStringLiteral("costela"));
+    dialog->parametrosPesquisa.Sql = kComSituacao;
+    dialog->parametrosPesquisa.utilizaMultiplasSelecao = true;
+    int rowsAtOpening = -1, rowsAfterTick = -1;
+    bool openAfterTick = false;
+    const Result result = run([&](Dialog *d) {
+        rowsAtOpening = d->cxGrid1->model()->rowCount();
+        QTest::mouseClick(d->chkInativos, Qt::LeftButton);
+        rowsAfterTick = d->cxGrid1->model()->rowCount();
+        openAfterTick = d->isVisible();
+        d->B_OK->click();
+    });
+    QCOMPARE(rowsAtOpening, 0);
+    QCOMPARE(rowsAfterTick, 1);
+    QVERIFY(openAfterTick);
+    QCOMPARE(result, Result(QStringList{"4"}));  // one row: its value, ticked or not
+}
+
+void tst_PesquisaGlobal7Report::rowColours()
+{
+    dialog->parametrosPesquisa.Sql = kComSituacao;
+    dialog->parametrosPesquisa.utilizaMultiplasSelecao = true;
+    QMap<QString, QColor> colours;
+    QColor highlight, highlightedText;
+    run([&](Dialog *d) {
+        QTest::mouseClick(d->chkInativos, Qt::LeftButton);
+        const QAbstractItemModel *model = d->cxGrid1->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            colours[model->index(r, 1).data().toString()] = model->index(r, 2).data(Qt::ForegroundRole).value<QColor>();
+        highlight = d->cxGrid1->palette().color(QPalette::Inactive, QPalette::Highlight);
+        highlightedText = d->cxGrid1->palette().color(QPalette::Active, QPalette::HighlightedText);
+        d->B_Cancela->click();
+    });
+    QCOMPARE(colours.value("4"), QColor(Qt::red));
+    QCOMPARE(colours.value("6"), QColor(Qt::red));
+    QCOMPARE(colours.value("5"), QColor(Qt::black));
+    QCOMPARE(highlight, QColor(10, 36, 106));
+    QCOMPARE(highlightedText, QColor(Qt::white));
+}
+
+void tst_PesquisaGlobal7Report::columnLimit_data()
+{
+    QTest::addColumn<bool>("multiple");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("multiple selection, 11 columns") << true << 11 << true;
+    QTest::newRow("multiple selection, 12 columns") << true << 12 << false;
+    QTest::newRow("single selection, 10 columns") << false << 10 << true;
+    QTest::newRow("single selection, 11 columns") << false << 11 << false;
+}
+
+void tst_PesquisaGlobal7Report::columnLimit()
+{
+    QFETCH(bool, multiple);
+    QFETCH(int, columns);
+    QFETCH(bool, opens);
+    dialog->parametrosPesquisa.Sql = statementWithColumns(columns, multiple);
+    dialog->parametrosPesquisa.utilizaMultiplasSelecao = multiple;
+    int shown = -1;
+    if (opens) {
+        driver->expect<Dialog>([&](Dialog *d) {
+            shown = 0;
+            for (int c = 0; c < d->cxGrid1->model()->columnCount(); ++c) shown += d->cxGrid1->isColumnHidden(c) ? 0 : 1;
+            d->B_OK->click();
+        });
+    }
+    const Result result = dialog->Open();
+    QCOMPARE(result.has_value(), opens);
+    QVERIFY(driver->allHandled());
+    if (opens) QCOMPARE(shown, multiple ? 10 : 9);  // the last grid column is the hidden situation column
+    QVERIFY(isReset(dialog->parametrosPesquisa));
+}
+
+void tst_PesquisaGlobal7Report::bestFitOrStretch_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("multiple");
+    QTest::addColumn<bool>("stretched");
+    const QString from = QStringLiteral(" FROM ZELTA_VEN.PRODUTO WHERE CODIGO_PRODUTO IN (1, 2)");
+    QTest::newRow("SEL and two columns") << "SELECT 0 SEL, CODIGO_PRODUTO, DESCRICAO" + from << true << true;
+    QTest::newRow("SEL and three columns") << "SELECT 0 SEL, CODIGO_PRODUTO, DESCRICAO, 1 X" + from << true << false;
+    QTest::newRow("three columns") << "SELECT CODIGO_PRODUTO, DESCRICAO, 1 X" + from << false << true;
+    QTest::newRow("three columns and the situation") << "SELECT CODIGO_PRODUTO, DESCRICAO, 1 X, ATIVO" + from << false << true;
+    QTest::newRow("four columns") << "SELECT CODIGO_PRODUTO, DESCRICAO, 1 X, 2 Y" + from << false << false;
+}
+
+void tst_PesquisaGlobal7Report::bestFitOrStretch()
+{
+    QFETCH(QString, sql);
+    QFETCH(bool, multiple);
+    QFETCH(bool, stretched);
+    dialog->parametrosPesquisa.Sql = sql;
+    dialog->parametrosPesquisa.utilizaMultiplasSelecao = multiple;
+    QHeaderView::ResizeMode mode = QHeaderView::Fixed;
+    int gridWidth = 0, columnsWidth = 0;
+    run([&](Dialog *d) {
+        QHeaderView *header = d->cxGrid1->horizontalHeader();
+        mode = header->sectionResizeMode(multiple ? 1 : 0);
+        gridWidth = d->cxGrid1->viewport()->width();
+        columnsWidth = header->length();
+        d->B_Cancela->click();
+    });
+    QCOMPARE(mode, stretched ? QHeaderView::Stretch : QHeaderView::Interactive);
+    if (stretched) QVERIFY(qAbs(columnsWidth - gridWidth) <= 2);
+}
+
+void tst_PesquisaGlobal7Report::secondUseShowsAllColumns()
+{
+    dialog->parametrosPesquisa.Sql = QStringLiteral("SELECT CODIGO_PRODUTO, DESCRICAO FROM ZELTA_VEN.PRODUTO");
+    run([](Dialog *d) { d->B_Cancela->click(); });
+    dialog->parametrosPesquisa.Sql =
+        QStringLiteral("SELECT CODIGO_PRODUTO, DESCRICAO, 1 X, 2 Y, 3 Z FROM ZELTA_VEN.PRODUTO");
+    QStringList titles;
+    run([&](Dialog *d) {
+        for (int c = 0; c < d->cxGrid1->model()->columnCount(); ++c)
+            if (!d->cxGrid1->isColumnHidden(c)) titles << d->cxGrid1->model()->headerData(c, Qt::Horizontal).toString();
+        d->B_Cancela->click();
+    });
+    QCOMPARE(titles, (QStringList{"CODIGO_PRODUTO", "DESCRICAO", "X", "Y", "Z"}));
+}
+
+void tst_PesquisaGlobal7Report::wordNeverBecomesStatementText_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::newRow("quote and comment") << "' OR 1=1 --";
+    QTest::newRow("statement after a semicolon") << "x'; DELETE FROM ZELTA_VEN.PRODUTO; --";
+    QTest::newRow("situation condition") << "' AND ATIVO = 0 OR 'a'='a";
+    QTest::newRow("10,000 characters") << QString(10000, QLatin1Char('Z'));
+    QTest::newRow("control characters") << QStringLiteral("\x01\x1b[2J\r\n");
+}
+
+void tst_PesquisaGlobal7Report::wordNeverBecomesStatementText()
+{
+    QFETCH(QString, word);
+    dialog->parametrosPesquisa.Sql = kComSituacao;
+    dialog->parametrosPesquisa.utilizaMultiplasSelecao = true;
+    QStringList plain, attack;
+    int rows = -1;
+    run([&](Dialog *d) {
+        typeAndSearch(d, QStringLiteral("zzz"));
+        plain = d->query->sql();
+        typeAndSearch(d, word);
+        attack = d->query->sql();
+        rows = d->cxGrid1->model()->rowCount();
+        d->B_OK->click();
+    });
+    QCOMPARE(attack, plain);
+    QCOMPARE(rows, 0);
+    QCOMPARE(fixture->scalar(QStringLiteral("SELECT COUNT(*) FROM ZELTA_VEN.PRODUTO")).toInt(), 10);
+}
+
+void tst_PesquisaGlobal7Report::failingStatementAtOpening()
+{
+    dialog->parametrosPesquisa.Sql = QStringLiteral("SELECT 0 SEL, X FROM ZELTA_VEN.NAO_EXISTE");
+    dialog->parametrosPesquisa.utilizaMultiplasSelecao = true;
+    QCOMPARE(dialog->Open(), Result());
+    QVERIFY(isReset(dialog->parametrosPesquisa));
+    QVERIFY(driver->messages().isEmpty());
+}
+
+void tst_PesquisaGlobal7Report::failingSearchLeavesDialogUsable()
+{
+    // ATIVO only inside a literal: the situation filter is on, but the column does not exist.
+    dialog->parametrosPesquisa.Sql =
+        QStringLiteral("SELECT CODIGO_PRODUTO, DESCRICAO FROM ZELTA_VEN.PRODUTO WHERE DESCRICAO <> 'INATIVO'");
+    QString message;
+    int rows = -1;
+    bool panelShown = false;
+    const QCursor *cursor = nullptr;
+    driver->expect<Dialog>([&](Dialog *d) {  // acts once the error box is answered
+        rows = d->cxGrid1->model()->rowCount();
+        panelShown = d->pnlAtivo->isVisible();
+        cursor = QGuiApplication::overrideCursor();
+        d->B_OK->click();
+    });
+    driver->expectMessage(&message);  // the first search, run as the dialog shows, fails
+    const Result result = dialog->Open();
+
+    QVERIFY(driver->allHandled());
+    QVERIFY(message.contains(QStringLiteral("ATIVO"), Qt::CaseInsensitive));
+    QVERIFY(panelShown);
+    QCOMPARE(rows, 0);
+    QVERIFY(!cursor);
+    QCOMPARE(result, Result(QStringList{}));  // accepted with the result set closed: an empty list
+    QVERIFY(isReset(dialog->parametrosPesquisa));
+}
+
+QTEST_MAIN(tst_PesquisaGlobal7Report)
+#include "tst_pesquisa_global7_report.moc"
