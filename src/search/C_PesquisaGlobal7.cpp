@@ -66,7 +66,6 @@ void TF_PesquisaGlobal7::buildWindow()
     ToolBar2->addSeparator();
     B_Localiza = search::speedButton(ToolBar2, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
                                      platform::ui::glyph(Glyph::Search), &localizaAction);
-    B_Localiza->setFixedWidth(75);
     B_Localiza->setToolTip(QStringLiteral("Localiza um registro"));
     B_Localiza->setEnabled(false);
     layout->addWidget(Panel_ToolBar);

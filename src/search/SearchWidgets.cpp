@@ -48,7 +48,8 @@ QToolButton *speedButton(QToolBar *toolBar, const QString &name, const QString &
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setFixedSize(65, 26);
+    // At least 65 x 26, wider when the caption needs it.
+    button->setFixedSize(qMax(65, button->sizeHint().width()), 26);
     QAction *added = toolBar->addWidget(button);
     if (action) *action = added;
     return button;

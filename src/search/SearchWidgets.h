@@ -13,7 +13,7 @@ namespace search {
 
 // The white strip across the top of a dialog, 37 px high, holding one tool bar.
 QFrame *toolbarStrip(QWidget *parent, QToolBar **toolBar);
-// A flat 65 x 26 speed button on the tool bar; returns the button, and its tool-bar action (which
+// A flat speed button, 26 px high and at least 65 wide, on the tool bar; returns the button, and its tool-bar action (which
 // shows and hides it) in `action` when asked.
 QToolButton *speedButton(QToolBar *toolBar, const QString &name, const QString &caption, const QIcon &icon,
                          QAction **action = nullptr);
