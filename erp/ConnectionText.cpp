@@ -1,21 +1,16 @@
 #include "erp/ConnectionText.h"
 
+#include "host/ConnectionText.h"
 #include "platform/db/DbTypes.h"
 
 #include <QFile>
-#include <QRegularExpression>
 
 namespace erp {
 
+// Read by the same rules as the library's DBSyncXE reads it.
 QString connectionValue(const QString &text, const QString &key)
 {
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
-    for (const QString &line : text.split(lineBreak)) {
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (equals >= 0 && line.left(equals).compare(key, Qt::CaseInsensitive) == 0)
-            return line.mid(equals + 1);
-    }
-    return {};
+    return connectionTextValue(connectionTextLines(text), key);
 }
 
 ErpLogin parseConnectionText(const QString &text)
