@@ -5,6 +5,8 @@
 #include "host/R20Placeholder.h"
 #include "platform/Formats.h"
 #include "platform/db/DbTypes.h"
+#include "search/C_PesquisaGlobal7.h"
+#include "search/C_PesquisaGlobal7Report.h"
 #include "session/U_Global_Library.h"
 
 #include <QApplication>
@@ -36,6 +38,8 @@ void ensureStarted()
     // The embedded ERP answers DRIVER=SQLite; Oracle and ODBC need nothing registered.
     erp::installEmbeddedErp();
     Global_Library = new TGlobal_Library(g_owner);
+    F_PesquisaGlobal7 = new TF_PesquisaGlobal7(g_owner);
+    F_PesquisaGlobal7Report = new TF_PesquisaGlobal7Report(g_owner);
     platform::setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
 }
 
@@ -79,6 +83,15 @@ void showR20(bool modal)
 
 void libExit()
 {
+    // Each reference is cleared before its object goes, so a second call finds nothing.
+    if (TF_PesquisaGlobal7 *dialog = F_PesquisaGlobal7) {
+        F_PesquisaGlobal7 = nullptr;
+        delete dialog;
+    }
+    if (TF_PesquisaGlobal7Report *dialog = F_PesquisaGlobal7Report) {
+        F_PesquisaGlobal7Report = nullptr;
+        delete dialog;
+    }
     if (TGlobal_Library *library = Global_Library) {
         Global_Library = nullptr;
         delete library;
@@ -93,14 +106,20 @@ void libExit()
 
 void unload()
 {
+    if (!g_ownApplication && QCoreApplication::instance()) {
+        // The host's application is still there: what LibExit left goes, then the owner window
+        // with everything it still owns (modeless report forms).
+        libExit();
+        delete g_owner.data();
+        return;
+    }
+    // No application, or one of our own that LibExit did not release: only the database session is
+    // closed. Tearing Qt down from a library's finaliser, after the program's own statics, is not safe,
+    // and the end of the process takes the rest.
     if (TGlobal_Library *library = Global_Library) {
         Global_Library = nullptr;
-        delete library;  // closes the connection
+        delete library;
     }
-    // Windows go with the host's application while it is still there. An application object of our
-    // own that LibExit did not release is left to the end of the process: tearing Qt down from a
-    // library's finaliser, after the program's own statics, is not safe.
-    if (!g_ownApplication && QCoreApplication::instance()) delete g_owner.data();
 }
 
 }  // namespace host

@@ -4,6 +4,8 @@
 #include "host/LibraryLifecycle.h"
 #include "platform/Formats.h"
 #include "platform/db/DbTypes.h"
+#include "search/C_PesquisaGlobal7.h"
+#include "search/C_PesquisaGlobal7Report.h"
 #include "session/U_Global_Library.h"
 
 #include <QWidget>
@@ -19,6 +21,12 @@ private slots:
         platform::setShortDateFormat(QStringLiteral("yyyy-MM-dd"));
         host::ensureStarted();
         QVERIFY(Global_Library);
+        QVERIFY(F_PesquisaGlobal7);
+        QVERIFY(F_PesquisaGlobal7Report);
+        // Created in this order, all owned by the hidden owner window.
+        const QObjectList owned = host::ownerWindow()->children();
+        QVERIFY(owned.indexOf(Global_Library) < owned.indexOf(F_PesquisaGlobal7));
+        QVERIFY(owned.indexOf(F_PesquisaGlobal7) < owned.indexOf(F_PesquisaGlobal7Report));
         QCOMPARE(Global_Library->parent(), host::ownerWindow());
         QVERIFY(!host::ownerWindow()->isVisible());
         QCOMPARE(platform::shortDateFormat(), QStringLiteral("dd/MM/yyyy"));
@@ -61,8 +69,12 @@ private slots:
 
     void libExitTwiceIsHarmless()
     {
+        QPointer<QObject> dialog = F_PesquisaGlobal7Report;
         host::libExit();
         QVERIFY(!Global_Library);
+        QVERIFY(!F_PesquisaGlobal7);
+        QVERIFY(!F_PesquisaGlobal7Report);
+        QVERIFY(!dialog);  // destroyed, not only forgotten
         host::libExit();
         QVERIFY(!Global_Library);
         QVERIFY_THROWS_EXCEPTION(platform::db::DbError, host::setEmpresa(1));
