@@ -72,9 +72,7 @@ QToolButton *TCF_Print_Form7::addButton(const QString &name, const QString &capt
     button->setFont(font);
     // At least 65 x 26, wider when the bold caption needs it.
     button->setFixedSize(qMax(65, button->sizeHint().width()), 26);
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, QColor(0, 0, 128));
-    button->setPalette(palette);
+    button->setStyleSheet(QStringLiteral("color: #000080;"));  // navy, as the tool bar's style sheet would hide a palette
     ToolBar1->addWidget(button);
     return button;
 }
