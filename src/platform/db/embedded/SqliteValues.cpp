@@ -47,6 +47,14 @@ std::optional<QByteArray> dateFromText(const QString &text)
     return std::nullopt;
 }
 
+// A whole number travels as an integer, the way a NUMBER column stores it, so that it also equals
+// the same number held as text in a character column ("1234" = 1234.0 holds in Oracle).
+int bindDouble(sqlite3_stmt *stmt, int index, double d)
+{
+    if (d == std::trunc(d) && std::fabs(d) < 9007199254740992.0) return sqlite3_bind_int64(stmt, index, qint64(d));
+    return sqlite3_bind_double(stmt, index, d);
+}
+
 int bindValue(sqlite3_stmt *stmt, int index, const Param &p, QString *problem)
 {
     const QVariant &v = p.value;
@@ -64,7 +72,7 @@ int bindValue(sqlite3_stmt *stmt, int index, const Param &p, QString *problem)
     case ParamType::Float:
     case ParamType::Currency: {
         const double d = v.toDouble(&ok);
-        if (ok) return sqlite3_bind_double(stmt, index, d);
+        if (ok) return bindDouble(stmt, index, d);
         break;
     }
     case ParamType::String: return bindText(stmt, index, v.toString().toUtf8());
@@ -98,7 +106,7 @@ int bindValue(sqlite3_stmt *stmt, int index, const Param &p, QString *problem)
             return sqlite3_bind_double(stmt, index, double(u));
         }
         case QMetaType::Double:
-        case QMetaType::Float: return sqlite3_bind_double(stmt, index, v.toDouble());
+        case QMetaType::Float: return bindDouble(stmt, index, v.toDouble());
         case QMetaType::QDate:
         case QMetaType::QDateTime: return bindText(stmt, index, storedText(v));
         case QMetaType::QString: return bindText(stmt, index, v.toString().toUtf8());

@@ -69,7 +69,7 @@ private slots:
                                QStringLiteral("INSERT INTO TIPOS VALUES (7, 1.5, 9, '2024-03-05 14:07:09', 'texto', "
                                               "x'0102', 2.5, 3)"),
                                QStringLiteral("CREATE TABLE ORDENS (V VARCHAR2(5))"),
-                               QStringLiteral("INSERT INTO ORDENS VALUES ('b'), (NULL), ('a')")});
+                               QStringLiteral("INSERT INTO ORDENS VALUES ('b'), (NULL), ('a'), ('12')")});
         m_folder.createSchema(QStringLiteral("ZELTA_VEN"),
                               {QStringLiteral("CREATE TABLE PRODUTO (SEQUENCIAL_PRODUTO NUMBER(10), "
                                               "DESCRICAO VARCHAR2(60))"),
@@ -212,8 +212,12 @@ private slots:
         QCOMPARE(scalar(*engine, QStringLiteral("SELECT :p FROM DUAL"), {{QStringLiteral("p"), true}}), QVariant(1LL));
         QCOMPARE(scalar(*engine, QStringLiteral("SELECT :p FROM DUAL"), {{QStringLiteral("p"), 2.6, ParamType::Integer}}),
                  QVariant(3LL));
-        QCOMPARE(scalar(*engine, QStringLiteral("SELECT :p FROM DUAL"), {{QStringLiteral("p"), 5, ParamType::Float}}),
-                 QVariant(5.0));
+        QCOMPARE(scalar(*engine, QStringLiteral("SELECT :p FROM DUAL"), {{QStringLiteral("p"), QStringLiteral("2.5"), ParamType::Float}}),
+                 QVariant(2.5));
+        // A whole number equals the same number held as text, as in Oracle.
+        QCOMPARE(scalar(*engine, QStringLiteral("SELECT COUNT(*) FROM ZELTA_PCP.ORDENS WHERE V = :n"),
+                        {{QStringLiteral("n"), 12.0, ParamType::Float}}),
+                 QVariant(1LL));
         QCOMPARE(scalar(*engine, QStringLiteral("SELECT ':p' FROM DUAL"), {}), QVariant(QStringLiteral(":p")));
         QString statement;
         const QString sql = QStringLiteral("SELECT :faltando FROM DUAL");
@@ -230,11 +234,11 @@ private slots:
             for (const auto &row : engine->execute(sql, {}).rows) values << (row[0].isNull() ? QStringLiteral("-") : row[0].toString());
             return values.join(QLatin1Char(','));
         };
-        QCOMPARE(column(QStringLiteral("SELECT V FROM ZELTA_PCP.ORDENS ORDER BY V")), QStringLiteral("a,b,-"));
-        QCOMPARE(column(QStringLiteral("SELECT V FROM ZELTA_PCP.ORDENS ORDER BY V DESC")), QStringLiteral("-,b,a"));
-        QCOMPARE(column(QStringLiteral("SELECT V FROM ZELTA_PCP.ORDENS ORDER BY V NULLS FIRST")), QStringLiteral("-,a,b"));
+        QCOMPARE(column(QStringLiteral("SELECT V FROM ZELTA_PCP.ORDENS ORDER BY V")), QStringLiteral("12,a,b,-"));
+        QCOMPARE(column(QStringLiteral("SELECT V FROM ZELTA_PCP.ORDENS ORDER BY V DESC")), QStringLiteral("-,b,a,12"));
+        QCOMPARE(column(QStringLiteral("SELECT V FROM ZELTA_PCP.ORDENS ORDER BY V NULLS FIRST")), QStringLiteral("-,12,a,b"));
         QCOMPARE(column(QStringLiteral("SELECT * FROM (SELECT V FROM ZELTA_PCP.ORDENS ORDER BY 1 DESC) ORDER BY NVL(V, 'c'), 1")),
-                 QStringLiteral("a,b,-"));
+                 QStringLiteral("12,a,b,-"));
     }
 
     void oracleStatementForms()
