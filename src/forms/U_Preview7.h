@@ -69,9 +69,12 @@ public:
     void Irparapgina1Click();
     void Zoom1Click();
 
+    // Closing the window (Sair, Esc, the close box) stops a run that is still making pages.
+    void done(int result) override;
+
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
