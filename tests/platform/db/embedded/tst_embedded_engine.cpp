@@ -317,6 +317,12 @@ private slots:
         QTest::newRow("empty") << "  -- nada\n" << "Comando SQL vazio.";
         QTest::newRow("unknown routine") << "BEGIN ZELTA.NAO_EXISTE(1); END;" << "PLS-00201: o identificador 'ZELTA.NAO_EXISTE' deve ser declarado";
         QTest::newRow("not a call") << "BEGIN X := 1; END;" << "chamadas de rotinas";
+        // Malformed text fails with a message, never a crash.
+        QTest::newRow("unbalanced parenthesis") << "SELECT (1 || 2 FROM DUAL" << "Erro no banco de dados embutido";
+        QTest::newRow("dangling operator") << "SELECT 1 || FROM DUAL" << "Erro no banco de dados embutido";
+        QTest::newRow("open case") << "SELECT CASE WHEN 1 = 1 THEN 'a' FROM DUAL" << "Erro no banco de dados embutido";
+        QTest::newRow("block without end") << "BEGIN ZELTA.X;" << "Bloco PL/SQL sem END";
+        QTest::newRow("bad date literal") << "SELECT DATE '2024-02-30' FROM DUAL" << "ORA-01861";
     }
 
     void statementErrors()
