@@ -1,7 +1,9 @@
 // The product catalogue: preservation types (ZELTA_VEN), families and groups (ZELTA_PCP), materials
 // (ZELTA_MAT) and the products themselves (ZELTA_VEN), from the carcass quarters that enter deboning
-// to the boxed cuts that leave it.
+// to the boxed cuts that leave it; and the raw materials of each family and group (ZELTA_PCP).
 #include "erp/sample/SampleModule.h"
+
+#include <QHash>
 
 namespace erp::sample {
 
@@ -68,6 +70,17 @@ const Product kProducts[] = {
 
 constexpr int kMaterialOffset = 500000;  // a product's material code: this plus its product code
 
+// Raw materials: the quarters weighed into deboning, and the trimmings a reprocessing order takes.
+struct RawMaterial {
+    int codigo;  // product code
+    int familia;
+    int grupo;
+};
+
+const RawMaterial kRawMaterials[] = {
+    {1001, 1, 110}, {1002, 1, 110}, {1003, 2, 210}, {1004, 3, 310}, {2401, 5, 501},
+};
+
 class CatalogSample : public SampleModule {
 public:
     QString name() const override { return QStringLiteral("catalogo"); }
@@ -99,12 +112,23 @@ public:
                               QStringLiteral("ID_GRUPO"), QStringLiteral("CODIGO_MATERIAL"),
                               QStringLiteral("PESO_PADRAO_CAIXA")});
         int sequencial = 0;
+        QHash<int, int> sequencialOf;
         for (const Product &product : kProducts) {
             const QString descricao = QString::fromUtf8(product.descricao);
             materials.add({kMaterialOffset + product.codigo, descricao});
             products.add({++sequencial, product.codigo, descricao, int(product.conservacao), product.grupo,
                           kMaterialOffset + product.codigo,
                           product.pesoCaixa > 0 ? QVariant(product.pesoCaixa) : QVariant()});
+            sequencialOf.insert(product.codigo, sequencial);
+        }
+
+        TableWriter familyMaterials(context.db, QStringLiteral("ZELTA_PCP.FAMILIA_MATERIA_PRIMA"),
+                                    {QStringLiteral("CODIGO_MATERIAL"), QStringLiteral("ID_FAMILIA")});
+        TableWriter groupMaterials(context.db, QStringLiteral("ZELTA_PCP.GRUPO_MATERIA_PRIMA"),
+                                   {QStringLiteral("SEQUENCIAL_PRODUTO"), QStringLiteral("ID_GRUPO")});
+        for (const RawMaterial &raw : kRawMaterials) {
+            familyMaterials.add({kMaterialOffset + raw.codigo, raw.familia});
+            groupMaterials.add({sequencialOf.value(raw.codigo), raw.grupo});
         }
     }
 };

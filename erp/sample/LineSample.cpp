@@ -1,4 +1,4 @@
-// ZELTA_PCP: the plants' production lines.
+// ZELTA_PCP: the plants' production lines, and the provenances of the raw material they work.
 #include "erp/sample/SampleModule.h"
 
 namespace erp::sample {
@@ -25,6 +25,8 @@ const Line kLines[] = {
     {7, 3, "DESOSSA", 'D', 3456, "GOIÂNIA - GO", true},
 };
 
+const char *const kProvenances[] = {"ABATE PRÓPRIO", "RECEBIMENTO DE OUTRA UNIDADE", "COMPRA DE TERCEIROS"};
+
 class LineSample : public SampleModule {
 public:
     QString name() const override { return QStringLiteral("linhas"); }
@@ -39,6 +41,12 @@ public:
             lines.add({line.id, line.empresa, QString::fromUtf8(line.descricao), QString(QLatin1Char(line.tipoProcesso)),
                        line.sif > 0 ? QVariant(line.sif) : QVariant(),
                        line.local ? QVariant(QString::fromUtf8(line.local)) : QVariant(), line.ativa ? 1 : 0});
+
+        TableWriter provenances(context.db, QStringLiteral("ZELTA_PCP.PROCEDENCIA"),
+                                {QStringLiteral("ID_PROCEDENCIA"), QStringLiteral("DESCRICAO")});
+        int id = 0;
+        for (const char *descricao : kProvenances)
+            provenances.add({++id, QString::fromUtf8(descricao)});
     }
 };
 

@@ -55,8 +55,10 @@ void prepareFolder(const SampleOptions &options)
 void fill(const SampleOptions &options)
 {
     ErpFolder erp(options.folder, ErpFolder::Mode::Create);
+    // Bulk load: the folder is new and nobody else uses it until the generation is done.
     for (const QString &schema : storedSchemas())
-        execSql(erp.handle(), QStringLiteral("PRAGMA %1.journal_mode = MEMORY; PRAGMA %1.synchronous = OFF").arg(schema));
+        execSql(erp.handle(), QStringLiteral("PRAGMA %1.journal_mode = MEMORY; PRAGMA %1.synchronous = OFF; "
+                                             "PRAGMA %1.cache_size = -65536").arg(schema));
     erp.begin();
     for (const QString &schema : storedSchemas())
         execSql(erp.handle(), schemaDdl(schema));
@@ -70,7 +72,10 @@ void fill(const SampleOptions &options)
         }
     }
     erp.commit();
-    execSql(erp.handle(), QStringLiteral("ANALYZE"));  // statistics for the query planner, as a DBA would
+    // Statistics for the query planner, as a DBA would gather them; sampled, so a year of production
+    // does not take longer to analyse than to write.
+    if (options.progress) options.progress(QStringLiteral("Estatísticas do otimizador..."));
+    execSql(erp.handle(), QStringLiteral("PRAGMA analysis_limit = 2000; ANALYZE"));
 }
 
 }  // namespace

@@ -10,6 +10,8 @@ std::vector<std::unique_ptr<SampleModule>> sampleModules()
     modules.push_back(makeLineSample());
     modules.push_back(makeLivestockSample());
     modules.push_back(makeSecuritySample());
+    modules.push_back(makeSalesOrderSample());
+    modules.push_back(makeProductionSample());
     return modules;
 }
 

@@ -77,6 +77,7 @@ private slots:
     void demoAccountAndRole();
     void noPasswordStoredInClear();
     void sameSeedGivesSameData();
+    void productionFollowsItsOptions();
     void existingErpKeptWithoutForce();
     void forceReplacesOnlyTheErp();
     void failedGenerationLeavesNothing();
@@ -233,6 +234,53 @@ void tst_ErpSampleDb::sameSeedGivesSameData()
     QVERIFY(dump(other.folder()) != a);  // the salts follow the seed
 }
 
+// A small plant: same options, same production; another seed or last day, other production.
+void tst_ErpSampleDb::productionFollowsItsOptions()
+{
+    const auto build = [](const QString &folder, quint64 seed, const QDate &lastDay) {
+        erp::sample::SampleOptions options;
+        options.folder = folder;
+        options.login = ErpTestFolder::demoLogin();
+        options.seed = seed;
+        options.days = 3;
+        options.lastDay = lastDay;
+        options.ordersPerDay = 4;
+        options.lotsPerOrder = 12;
+        options.weighingsPerOrder = 10;
+        erp::sample::generateSampleErp(options);
+    };
+    QTemporaryDir dir;
+    build(dir.filePath(QStringLiteral("a")), 11, QDate(2024, 3, 5));
+    build(dir.filePath(QStringLiteral("b")), 11, QDate(2024, 3, 5));
+    build(dir.filePath(QStringLiteral("c")), 12, QDate(2024, 3, 5));
+    build(dir.filePath(QStringLiteral("d")), 11, QDate(2024, 6, 5));
+    const QStringList a = dump(dir.filePath(QStringLiteral("a")));
+    QCOMPARE(dump(dir.filePath(QStringLiteral("b"))), a);
+    QVERIFY(dump(dir.filePath(QStringLiteral("c"))) != a);
+
+    ErpFolder folder(dir.filePath(QStringLiteral("d")));
+    const auto count = [&](const char *sql) { return queryValue(folder.handle(), QString::fromUtf8(sql)).toLongLong(); };
+    // Four deboning orders a day (one in three days the last stops before packing) and a slaughter
+    // order per slaughter day.
+    QCOMPARE(count("SELECT COUNT(*) FROM ZELTA_PCP.TABELA_PCP WHERE ID_FAMILIA IS NOT NULL"), 12LL);
+    QCOMPARE(count("SELECT COUNT(DISTINCT DATA_PROGRAMACAO) FROM ZELTA_PCP.TABELA_PCP WHERE ID_FAMILIA IS NOT NULL"), 3LL);
+    QCOMPARE(count("SELECT MAX(DATA_PROGRAMACAO) = '2024-06-05 00:00:00' FROM ZELTA_PCP.TABELA_PCP"), 1LL);
+    QCOMPARE(count("SELECT COUNT(*) FROM ZELTA_PEC.PESAGEM_DESOSSA"), 12LL * 10);
+    QCOMPARE(count("SELECT COUNT(*) FROM ZELTA_PCP.LOTE_ENTRADA WHERE ESPECIE_MOVIMENTO = 'PRO' AND ID_LINHA_PRODUCAO IN "
+                   "(SELECT ID_LINHA_PRODUCAO FROM ZELTA_PCP.LINHA_PRODUCAO WHERE TIPO_PROCESSO = 'D')"),
+             11LL * 12);
+    // Every weighing hangs on an entry record, a quarter's lot and a product with its material.
+    QCOMPARE(count("SELECT COUNT(*) FROM ZELTA_PEC.PESAGEM_DESOSSA PD JOIN ZELTA_PCP.ORDEM_PRODUCAO OP "
+                   "ON OP.ID_ORDEM_PRODUCAO = PD.ID_ORDEM_PRODUCAO JOIN ZELTA_PCP.LOTE_ENTRADA LE "
+                   "ON LE.ID_LOTE_ENTRADA = PD.ID_LOTE_ENTRADA JOIN ZELTA_VEN.PRODUTO P "
+                   "ON P.SEQUENCIAL_PRODUTO = PD.SEQUENCIAL_PRODUTO JOIN ZELTA_MAT.MATERIAL M "
+                   "ON M.CODIGO_MATERIAL = P.CODIGO_MATERIAL JOIN ZELTA_PCP.FAMILIA_MATERIA_PRIMA FMP "
+                   "ON FMP.CODIGO_MATERIAL = M.CODIGO_MATERIAL"),
+             12LL * 10);
+    // No quarter is weighed twice.
+    QCOMPARE(count("SELECT COUNT(*) - COUNT(DISTINCT ID_LOTE_ENTRADA) FROM ZELTA_PEC.PESAGEM_DESOSSA"), 0LL);
+}
+
 void tst_ErpSampleDb::existingErpKeptWithoutForce()
 {
     ErpTestFolder erp;
@@ -317,15 +365,33 @@ void tst_ErpSampleDb::toolCommandLine()
             *errors = tool.readAllStandardError();
         return tool.exitCode();
     };
+    const QString noProduction = QStringLiteral("--days=0");
     QByteArray errors;
     QCOMPARE(run({}, &errors), 2);
     QVERIFY(errors.contains("--out"));
-    QCOMPARE(run({QStringLiteral("--out"), out}), 0);
+    QCOMPARE(run({QStringLiteral("--out"), out, noProduction}), 0);
     QCOMPARE(schemaFiles(out).size(), erp::storedSchemas().size());
-    QCOMPARE(run({QStringLiteral("--out"), out}, &errors), 1);
+    QCOMPARE(run({QStringLiteral("--out"), out, noProduction}, &errors), 1);
     QVERIFY(errors.contains("--force"));
-    QCOMPARE(run({QStringLiteral("--out"), out, QStringLiteral("--force")}), 0);
-    QCOMPARE(run({QStringLiteral("--out"), dir.filePath(QStringLiteral("outro")), QStringLiteral("--connection"),
+    QCOMPARE(run({QStringLiteral("--out"), out, QStringLiteral("--force"), QStringLiteral("--days=2"),
+                  QStringLiteral("--until=2024-03-05"), QStringLiteral("--orders-per-day=3"),
+                  QStringLiteral("--lots-per-order=5"), QStringLiteral("--weighings-per-order=4"), QStringLiteral("--seed=9")}),
+             0);
+    {
+        ErpFolder folder(out);
+        QCOMPARE(queryValue(folder.handle(), QStringLiteral("SELECT COUNT(*) FROM ZELTA_PEC.PESAGEM_DESOSSA")).toInt(), 2 * 3 * 4);
+        QCOMPARE(queryValue(folder.handle(), QStringLiteral("SELECT MAX(DATA_MOVIMENTO) FROM ZELTA_PEC.PESAGEM_DESOSSA"))
+                     .toString()
+                     .left(10),
+                 QStringLiteral("2024-03-05"));
+    }
+    const QString other = dir.filePath(QStringLiteral("outro"));
+    for (const QString &bad : {QStringLiteral("--days=-1"), QStringLiteral("--until=2024-13-01"),
+                               QStringLiteral("--orders-per-day=0"), QStringLiteral("--seed=x")}) {
+        QCOMPARE(run({QStringLiteral("--out"), other, bad}, &errors), 2);
+        QVERIFY2(errors.contains(bad.mid(2, bad.indexOf(QLatin1Char('=')) - 2).toUtf8()), errors.constData());
+    }
+    QCOMPARE(run({QStringLiteral("--out"), other, noProduction, QStringLiteral("--connection"),
                   dir.filePath(QStringLiteral("inexistente.txt"))}, &errors), 1);
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("outro/ZELTA_FIS.db"))));
 }

@@ -1,0 +1,67 @@
+#pragma once
+// What the production parts of the sample plant share: the prepared inserts of every production
+// table, the id of each table's next row, and the quarters that wait in the chambers for deboning.
+#include "erp/sample/SampleContext.h"
+
+#include <QDate>
+#include <QHash>
+#include <deque>
+#include <memory>
+
+namespace erp::sample {
+
+// Kinds of quarter a carcass side is cut into; a deboning order works one kind.
+enum class QuarterKind { Traseiro, PontaDeAgulha, Dianteiro };
+inline constexpr int kQuarterKinds = 3;
+
+// A quarter waiting to be weighed into deboning: its lot, its carcass (0: received), its product.
+struct QuarterPiece {
+    qint64 lote = 0;
+    qint64 registro = 0;
+    int sequencialProduto = 0;
+    double peso = 0;
+};
+
+using QuarterPool = std::deque<QuarterPiece>;
+
+// Dates as the ERP stores them.
+QString dayText(const QDate &day);
+QString momentText(const QDate &day, int secondsOfDay);
+
+// One prepared insert per production table, in the column order of its add().
+class PlantTables {
+public:
+    explicit PlantTables(sqlite3 *db);
+
+    TableWriter tabelaPcp, itemTabelaPcp, ordemProducao, loteEntrada, quarteio, recepcaoItemRastreado,
+        loteSeparacao, preEtiqueta, producaoAutomatica;                       // ZELTA_PCP
+    TableWriter loteAbate, registroAbate, aberturaCamara, aberturaCamaraItem, pesagemDesossa;  // ZELTA_PEC
+    TableWriter recepcaoProduto, itemRecepcaoProduto;                         // ZELTA_VEN
+};
+
+// The next id of each table: rows are numbered from 1 in the order they are written.
+struct PlantIds {
+    qint64 tabelaPcp = 0, itemTabelaPcp = 0, ordemProducao = 0, loteEntrada = 0, quarteio = 0,
+           recepcaoItemRastreado = 0, loteSeparacao = 0, preEtiqueta = 0, producaoAutomatica = 0,
+           loteAbate = 0, registroAbate = 0, aberturaCamara = 0, aberturaCamaraItem = 0, pesagemDesossa = 0,
+           recepcaoProduto = 0, itemRecepcaoProduto = 0, devolucao = 0;
+};
+
+// A product of the catalogue by its code.
+struct CatalogProduct {
+    int sequencial = 0;
+    int codigo = 0;
+};
+
+// What every part works with.
+struct Plant {
+    SampleContext &context;
+    SampleRandom random;
+    PlantTables tables;
+    PlantIds ids;
+    QHash<int, int> sequencialOf;  // product code -> SEQUENCIAL_PRODUTO
+
+    int sequencial(int codigoProduto) const { return sequencialOf.value(codigoProduto); }
+};
+
+}  // namespace erp::sample
