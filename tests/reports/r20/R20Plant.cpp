@@ -12,7 +12,8 @@ QString day(const QDate &date)
     return date.toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
 }
 
-// Every production table, with what its columns hold unless a scenario says otherwise.
+// Every production table, with what its columns hold unless a scenario says otherwise; a table
+// comes after the tables its rows refer to.
 const QList<QPair<QString, Values>> &tableDefaults()
 {
     static const QList<QPair<QString, Values>> defaults = {
@@ -62,8 +63,9 @@ Values merged(const Values &defaults, const Values &values)
 R20Plant::R20Plant(const QString &folder) : m_erp(std::make_unique<erp::ErpFolder>(folder))
 {
     m_erp->begin();
-    for (const auto &[table, defaults] : tableDefaults())
-        erp::execSql(m_erp->handle(), QStringLiteral("DELETE FROM %1").arg(table));
+    const auto &tables = tableDefaults();
+    for (auto it = tables.rbegin(); it != tables.rend(); ++it)  // rows that refer to others go first
+        erp::execSql(m_erp->handle(), QStringLiteral("DELETE FROM %1").arg(it->first));
     erp::execSql(m_erp->handle(), QStringLiteral("DELETE FROM ZELTA_VEN.PRODUTO WHERE CODIGO_PRODUTO = %1").arg(kProdutoEua));
     insert(QStringLiteral("ZELTA_VEN.PRODUTO"),
            {{"SEQUENCIAL_PRODUTO", 9000 + kProdutoEua}, {"CODIGO_PRODUTO", kProdutoEua},
@@ -78,7 +80,9 @@ R20Plant::R20Plant(const QString &folder) : m_erp(std::make_unique<erp::ErpFolde
                                                          {"ID_DESTINO_ABATE", sale.destino}, {"PAIS_DESTINO", sale.pais}});
 }
 
-R20Plant::~R20Plant()
+R20Plant::~R20Plant() = default;
+
+void R20Plant::commit()
 {
     m_erp->commit();
 }

@@ -44,7 +44,8 @@ class R20Plant {
 public:
     // Empties every production table of the folder and adds the fixture's sales orders and product.
     explicit R20Plant(const QString &folder);
-    ~R20Plant();  // commits what was written
+    ~R20Plant();     // drops what was not committed
+    void commit();
 
     void insert(const QString &table, const Values &values);
 

@@ -1,0 +1,30 @@
+#pragma once
+// What the R20 scenario tests share: a sample ERP with master data only, the library's session on it,
+// and a scenario's production rows written before each case. A case of a data table is a scenario
+// (rows), the form's filters and the rows expected.
+#include "R20DataRun.h"
+#include "R20Plant.h"
+#include "erp/ErpTestFolder.h"
+
+#include <QMetaType>
+#include <functional>
+
+using Scenario = std::function<void(R20Plant &)>;
+Q_DECLARE_METATYPE(Scenario)
+Q_DECLARE_METATYPE(R20Filters)
+
+// The form's defaults on the report day: production range that day (on), slaughter range the day
+// before (off), every line, product and piece type; then the case's changes.
+R20Filters reportDay(const std::function<void(R20Filters &)> &change = {});
+
+class R20ScenarioErp {
+public:
+    R20ScenarioErp();   // builds the ERP and opens Global_Library on it
+    ~R20ScenarioErp();  // closes the session
+
+    // Replaces every production row with the scenario's.
+    void write(const Scenario &scenario);
+
+private:
+    ErpTestFolder m_erp;
+};

@@ -1,0 +1,390 @@
+// The R20 report's main data set (Q_Relatorio through cds_Relatorio) on real rows: which outputs a
+// report holds, its figures, the US lot code, the inspection and traceability texts and the order of
+// its rows. Each case is a scenario, the form's filters and the rows expected.
+#include "R20Scenario.h"
+#include "session/U_Global_Library.h"
+
+#include <QTest>
+
+namespace {
+
+const QStringList kWhich = {"OP", "DATA_PRODUCAO", "CODIGO_PRODUTO", "HABILITACAO", "VOLUME"};
+const QStringList kFigures = {"CODIGO_PRODUTO", "VOLUME", "PESO", "MEDIA_VOLUME", "QUANTIDADE", "MEDIA_PECAS"};
+const QStringList kUsLot = {"CODIGO_PRODUTO", "ID_LOTE_SEPARACAO", "VOLUME"};
+const QStringList kTexts = {"SIF", "CODIGO_RASTREABILIDADE", "CONSERVACAO", "TIPO_PROCESSO", "PROCESSO"};
+
+QString day(const QDate &date)
+{
+    return date.toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
+}
+
+// Order 10 of line 1 (traseiro) with item 100: product 2001 for the UE sales order.
+void traseiro(R20Plant &p)
+{
+    p.order(10);
+    p.item(100, 10, 2001, kVendaUe);
+}
+
+// Order 40 of line 1 with an item of product 2001 and a quarter weighed in on the report day, no box.
+void withoutOutputs(R20Plant &p)
+{
+    p.order(40);
+    p.item(400, 40, 2001);
+    p.slaughterLot(60, 3);
+    p.carcass(70, 60);
+    p.quarter(80, 1001, 70);
+    p.entryRecord(41, 40);
+    p.weighing(1, 41, 80);
+}
+
+// One box of the item with these pieces and weight.
+Scenario box(int codigoProduto, const QVariant &quantidade, double peso)
+{
+    return [=](R20Plant &p) {
+        p.order(10);
+        p.item(100, 10, codigoProduto, kVendaUe);
+        p.box(1, 100, {{"QUANTIDADE", quantidade}, {"PESO", peso}});
+    };
+}
+
+// A box of product 1234 for the US market in each of these separation lots (0: pre-labelled outside any).
+Scenario usBoxes(QList<QPair<int, int>> lotsAndSequences, const QDate &data = kDia)
+{
+    return [=](R20Plant &p) {
+        p.order(10);
+        p.item(100, 10, kProdutoEua, kVendaEua);
+        int lote = 0;
+        QList<int> written;
+        for (const auto &[id, sequencia] : lotsAndSequences) {
+            if (id && !written.contains(id)) {
+                p.separationLot(id, kProdutoEua, data, sequencia);
+                written << id;
+            }
+            p.box(++lote, 100);
+            p.labelBox(lote, id ? QVariant(id) : QVariant());
+        }
+    };
+}
+
+}  // namespace
+
+class tst_R20Relatorio : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { m_erp = std::make_unique<R20ScenarioErp>(); }
+    void cleanupTestCase() { m_erp.reset(); }
+
+    void columnsOfTheDataSet();
+    void whichOutputs_data();
+    void whichOutputs() { check(kWhich); }
+    void figures_data();
+    void figures() { check(kFigures); }
+    void usLotCode_data();
+    void usLotCode() { check(kUsLot); }
+    void inspectionAndTraceabilityTexts_data();
+    void inspectionAndTraceabilityTexts() { check(kTexts); }
+    void rowOrder_data();
+    void rowOrder() { check({"OP", "HABILITACAO", "DESTINO", "CODIGO_PRODUTO"}); }
+    void equalGroupsStayApart();
+
+private:
+    static void addColumns();
+    void check(const QStringList &columns);
+    QStringList relatorio(const Scenario &scenario, const R20Filters &filters, const QStringList &columns);
+
+    std::unique_ptr<R20ScenarioErp> m_erp;
+};
+
+void tst_R20Relatorio::addColumns()
+{
+    QTest::addColumn<Scenario>("scenario");
+    QTest::addColumn<R20Filters>("filters");
+    QTest::addColumn<QStringList>("expected");
+}
+
+QStringList tst_R20Relatorio::relatorio(const Scenario &scenario, const R20Filters &filters, const QStringList &columns)
+{
+    m_erp->write(scenario);
+    R20DataRun run(Global_Library->DBXConnection);
+    run.stage(filters);
+    run.openRelatorio(filters);
+    return rowsOf(run.cdsRelatorio, columns);
+}
+
+void tst_R20Relatorio::check(const QStringList &columns)
+{
+    QFETCH(Scenario, scenario);
+    QFETCH(R20Filters, filters);
+    QFETCH(QStringList, expected);
+    QCOMPARE(relatorio(scenario, filters, columns), expected);
+}
+
+void tst_R20Relatorio::columnsOfTheDataSet()
+{
+    m_erp->write(box(2001, 10, 20));
+    R20DataRun run(Global_Library->DBXConnection);
+    run.stage(reportDay());
+    run.openRelatorio(reportDay());
+    QStringList names;
+    for (const auto &column : run.cdsRelatorio.columns()) names << column.name;
+    QCOMPARE(names, (QStringList{"SIF", "CODIGO_RASTREABILIDADE", "REFERENCIA_RASTREABILIDADE", "VOLUME", "PESO",
+                                 "MEDIA_VOLUME", "MEDIA_PECAS", "DATA_PRODUCAO", "CODIGO_PRODUTO", "DESCRICAO_PRODUTO",
+                                 "CONSERVACAO", "HABILITACAO", "TIPO_PROCESSO", "PROCESSO", "NOME_USUARIO",
+                                 "QUANTIDADE", "OP", "DESTINO", "ID_LOTE_SEPARACAO"}));
+    QCOMPARE(rowsOf(run.cdsRelatorio, {"REFERENCIA_RASTREABILIDADE", "DESCRICAO_PRODUTO", "NOME_USUARIO", "DESTINO"}),
+             QStringList{"1|PICANHA BOVINA RESFRIADA|R20DEMO|ITÁLIA"});
+}
+
+void tst_R20Relatorio::whichOutputs_data()
+{
+    addColumns();
+    const Scenario twoDays = [](R20Plant &p) {
+        traseiro(p);
+        p.box(1, 100);
+        p.box(2, 100, {{"DATA_PRODUCAO", day(kDia.addDays(1))}});
+    };
+    QTest::newRow("production range on") << twoDays << reportDay() << QStringList{"10|05/03/2024|2001|UNIÃO EUROPÉIA|1"};
+    QTest::newRow("production range off")
+        << twoDays << reportDay([](R20Filters &f) { f.filtrarDataProducao = false; })
+        << QStringList{"10|05/03/2024|2001|UNIÃO EUROPÉIA|1", "10|06/03/2024|2001|UNIÃO EUROPÉIA|1"};
+
+    const Scenario twoSlaughterDays = [](R20Plant &p) {
+        traseiro(p);
+        p.box(1, 100);
+        p.box(2, 100, {{"DATA_ABATE", day(kAbate.addDays(-1))}});
+    };
+    QTest::newRow("slaughter range on") << twoSlaughterDays << reportDay([](R20Filters &f) { f.filtrarDataAbate = true; })
+                                        << QStringList{"10|05/03/2024|2001|UNIÃO EUROPÉIA|1"};
+    QTest::newRow("slaughter range off") << twoSlaughterDays << reportDay()
+                                         << QStringList{"10|05/03/2024|2001|UNIÃO EUROPÉIA|2"};
+
+    const Scenario twoLines = [](R20Plant &p) {
+        traseiro(p);
+        p.box(1, 100);
+        p.order(20, 5);
+        p.item(200, 20, 2001, kVendaUe, {{"CODIGO_EMPRESA", 2}});
+        p.box(2, 200);
+    };
+    QTest::newRow("line 0 is every line") << twoLines << reportDay()
+                                          << QStringList{"10|05/03/2024|2001|UNIÃO EUROPÉIA|1",
+                                                         "20|05/03/2024|2001|UNIÃO EUROPÉIA|1"};
+    QTest::newRow("one line") << twoLines << reportDay([](R20Filters &f) { f.linha = 5; })
+                              << QStringList{"20|05/03/2024|2001|UNIÃO EUROPÉIA|1"};
+    QTest::newRow("typed order of another line") << twoLines << reportDay([](R20Filters &f) {
+        f.linha = 2;
+        f.ordens = {10};
+    }) << QStringList{};
+    QTest::newRow("typed order, every line") << twoLines << reportDay([](R20Filters &f) { f.ordens = {10}; })
+                                             << QStringList{"10|05/03/2024|2001|UNIÃO EUROPÉIA|1"};
+    QTest::newRow("order typed twice counts once")
+        << Scenario([](R20Plant &p) {
+               traseiro(p);
+               p.box(1, 100);
+               p.box(2, 100);
+           })
+        << reportDay([](R20Filters &f) { f.ordens = {10, 10}; }) << QStringList{"10|05/03/2024|2001|UNIÃO EUROPÉIA|2"};
+
+    const Scenario twoProducts = [](R20Plant &p) {
+        traseiro(p);
+        p.box(1, 100);
+        p.item(101, 10, 2004, kVendaUe);
+        p.box(2, 101);
+    };
+    QTest::newRow("product 0 is every product") << twoProducts << reportDay()
+                                                << QStringList{"10|05/03/2024|2001|UNIÃO EUROPÉIA|1",
+                                                               "10|05/03/2024|2004|UNIÃO EUROPÉIA|1"};
+    QTest::newRow("one product") << twoProducts << reportDay([](R20Filters &f) { f.produto = 2004; })
+                                 << QStringList{"10|05/03/2024|2004|UNIÃO EUROPÉIA|1"};
+
+    const Scenario threeFamilies = [](R20Plant &p) {
+        traseiro(p);
+        p.box(1, 100);
+        p.item(101, 10, 2101, kVendaUe);  // ponta de agulha
+        p.box(2, 101);
+        p.item(102, 10, 2401, kVendaUe);  // trimmings: no traceability reference
+        p.box(3, 102);
+    };
+    QTest::newRow("all piece types leave out families without reference")
+        << threeFamilies << reportDay([](R20Filters &f) { f.tiposPeca = {1, 2, 3}; })
+        << QStringList{"10|05/03/2024|2001|UNIÃO EUROPÉIA|1", "10|05/03/2024|2101|UNIÃO EUROPÉIA|1"};
+    QTest::newRow("no piece type keeps them") << threeFamilies << reportDay()
+                                              << QStringList{"10|05/03/2024|2001|UNIÃO EUROPÉIA|1",
+                                                             "10|05/03/2024|2101|UNIÃO EUROPÉIA|1",
+                                                             "10|05/03/2024|2401|UNIÃO EUROPÉIA|1"};
+    QTest::newRow("one piece type") << threeFamilies << reportDay([](R20Filters &f) { f.tiposPeca = {2}; })
+                                    << QStringList{"10|05/03/2024|2101|UNIÃO EUROPÉIA|1"};
+
+    const Scenario markets = [](R20Plant &p) {
+        traseiro(p);
+        p.box(1, 100);
+        p.item(101, 10, 2002);                    // no sales order
+        p.box(2, 101);
+        p.item(102, 10, 2003, kVendaSemDestino);  // sales order without habilitation
+        p.box(3, 102);
+        p.item(103, 10, 2004, kVendaMi);          // the home market's habilitation
+        p.box(4, 103);
+    };
+    QTest::newRow("destination MI") << markets << reportDay([](R20Filters &f) { f.destinos = {"MI"}; })
+                                    << QStringList{"10|05/03/2024|2002|MI|1", "10|05/03/2024|2003|MI|1",
+                                                   "10|05/03/2024|2004|MERCADO INTERNO|1"};
+    QTest::newRow("destination UE") << markets << reportDay([](R20Filters &f) { f.destinos = {"UE"}; })
+                                    << QStringList{"10|05/03/2024|2001|UNIÃO EUROPÉIA|1"};
+    QTest::newRow("destination typed in lower case") << markets << reportDay([](R20Filters &f) { f.destinos = {"mi"}; })
+                                                     << QStringList{};
+
+    QTest::newRow("returns and received boxes left out")
+        << Scenario([](R20Plant &p) {
+               traseiro(p);
+               p.box(1, 100);
+               p.box(2, 100, {{"ESPECIE_MOVIMENTO", "DEV"}, {"ID_ITEM_LOTE_DEVOLUCAO", 7}});
+               p.box(3, 100, {{"ESPECIE_MOVIMENTO", "REC"}, {"ID_ITEM_RECEPCAO_PRODUTO", 8}});
+           })
+        << reportDay() << QStringList{"10|05/03/2024|2001|UNIÃO EUROPÉIA|1"};
+    QTest::newRow("slaughter line's order left out")
+        << Scenario([](R20Plant &p) {
+               traseiro(p);
+               p.box(1, 100);
+               p.order(30, 3, QVariant());
+               p.item(300, 30, 1001);
+               p.box(2, 300);
+           })
+        << reportDay() << QStringList{"10|05/03/2024|2001|UNIÃO EUROPÉIA|1"};
+
+    QTest::newRow("order without outputs, with zeros") << Scenario(withoutOutputs) << reportDay()
+                                                       << QStringList{"40|05/03/2024|2001|MI|0"};
+    QTest::newRow("order without outputs, production range off")
+        << Scenario(withoutOutputs) << reportDay([](R20Filters &f) { f.filtrarDataProducao = false; })
+        << QStringList{"40|05/03/2024|2001|MI|0"};
+    QTest::newRow("order without outputs, other orders typed")
+        << Scenario([](R20Plant &p) {
+               traseiro(p);
+               p.box(1, 100);
+               withoutOutputs(p);
+           })
+        << reportDay([](R20Filters &f) { f.ordens = {10}; })
+        << QStringList{"10|05/03/2024|2001|UNIÃO EUROPÉIA|1", "40|05/03/2024|2001|MI|0"};
+    QTest::newRow("order without outputs opened another day")
+        << Scenario([](R20Plant &p) {
+               withoutOutputs(p);
+               p.insert("ZELTA_PCP.ORDEM_PRODUCAO", {{"ID_ORDEM_PRODUCAO", 42}, {"ID_TABELA_PCP", 40}});
+           })
+        << reportDay([](R20Filters &f) { f.producaoInicio = f.producaoFim = kDia.addDays(1); }) << QStringList{};
+    QTest::newRow("order without outputs: one row per distinct item")
+        << Scenario([](R20Plant &p) {
+               withoutOutputs(p);
+               p.item(401, 40, 2001);
+           })
+        << reportDay() << QStringList{"40|05/03/2024|2001|MI|0"};
+}
+
+void tst_R20Relatorio::figures_data()
+{
+    addColumns();
+    QTest::newRow("12.345 a piece") << box(2001, 10, 123.45) << reportDay()
+                                    << QStringList{"2001|1|123.45|123.45|10|12,35"};
+    QTest::newRow("5 a piece") << Scenario([](R20Plant &p) {
+        box(2001, 4, 20)(p);
+        p.box(2, 100, {{"QUANTIDADE", 6}, {"PESO", 30}});
+    }) << reportDay() << QStringList{"2001|2|50|25|10|5,00"};
+    QTest::newRow("quantities summing to 0") << Scenario([](R20Plant &p) {
+        box(2401, 0, 27)(p);
+        p.box(2, 100, {{"QUANTIDADE", 0}, {"PESO", 26}});
+    }) << reportDay() << QStringList{"2401|2|53|26.5|0|0,00"};
+    QTest::newRow("null quantities") << box(2302, QVariant(), 20) << reportDay()
+                                     << QStringList{"2302|1|20|20|<null>|<null>"};
+    QTest::newRow("100 or more a piece") << box(1004, 1, 105) << reportDay()
+                                         << QStringList{"1004|1|105|105|1|######"};
+    QTest::newRow("99.999 rounds to 100") << box(1004, 1, 99.999) << reportDay()
+                                          << QStringList{"1004|1|99.999|99.999|1|######"};
+    QTest::newRow("order without outputs") << Scenario(withoutOutputs) << reportDay()
+                                           << QStringList{"2001|0|0|0|0|0,00"};
+}
+
+void tst_R20Relatorio::usLotCode_data()
+{
+    addColumns();
+    const auto quebra = [](R20Filters &f) { f.quebraLoteEua = true; };
+    QTest::newRow("US lot split on") << usBoxes({{500, 7}}) << reportDay(quebra)
+                                     << QStringList{"1234|050324123407|1"};
+    QTest::newRow("two US lots, split on") << usBoxes({{500, 7}, {501, 8}, {501, 8}}) << reportDay(quebra)
+                                           << QStringList{"1234|050324123407|1", "1234|050324123408|2"};
+    QTest::newRow("split off: no code, still one row per lot")
+        << usBoxes({{500, 7}, {501, 8}, {501, 8}}) << reportDay() << QStringList{"1234|<null>|1", "1234|<null>|2"};
+    QTest::newRow("lot dated the day before") << usBoxes({{500, 12}}, kAbate) << reportDay(quebra)
+                                              << QStringList{"1234|040324123412|1"};
+    QTest::newRow("pre-label outside a separation lot") << usBoxes({{0, 0}}) << reportDay(quebra)
+                                                        << QStringList{"1234|<null>|1"};
+}
+
+void tst_R20Relatorio::inspectionAndTraceabilityTexts_data()
+{
+    addColumns();
+    const QString desossa = QStringLiteral("|D|Rastreabilidade - Síntese de Produção (Desossa)");
+    const auto onLine = [](int linha, int empresa, const Values &item) -> Scenario {
+        return [=](R20Plant &p) {
+            p.order(10, linha);
+            p.item(100, 10, 2001, kVendaUe, item + Values{{"CODIGO_EMPRESA", empresa}});
+            p.box(1, 100);
+        };
+    };
+    QTest::newRow("line with SIF and place") << onLine(1, 1, {}) << reportDay()
+                                             << QStringList{"Serviço de Inspeção Federal - SIF 1234 - CAMPO GRANDE - MS|"
+                                                            "1234-040324|RESFRIADO" + desossa};
+    QTest::newRow("line without either: the company's") << onLine(2, 1, {}) << reportDay()
+                                                          << QStringList{"Serviço de Inspeção Federal - SIF 1234 - "
+                                                                         "CAMPO GRANDE-MS|1234-040324|RESFRIADO" + desossa};
+    QTest::newRow("line with a place only") << onLine(5, 2, {}) << reportDay()
+                                            << QStringList{"Serviço de Inspeção Federal - SIF 2345 - BARRA DO GARÇAS - MT|"
+                                                           "2345-040324|RESFRIADO" + desossa};
+    QTest::newRow("item without slaughter date: the production date")
+        << onLine(1, 1, {{"DATA_ABATE", QVariant()}}) << reportDay()
+        << QStringList{"Serviço de Inspeção Federal - SIF 1234 - CAMPO GRANDE - MS|1234-050324|RESFRIADO" + desossa};
+    QTest::newRow("stored code") << onLine(1, 1, {{"RASTREABILIDADE", "2345010324"}}) << reportDay()
+                                 << QStringList{"Serviço de Inspeção Federal - SIF 1234 - CAMPO GRANDE - MS|2345-010324|"
+                                                "RESFRIADO" + desossa};
+    QTest::newRow("stored date only: the company's SIF")
+        << onLine(1, 1, {{"RASTREABILIDADE", "010324"}}) << reportDay()
+        << QStringList{"Serviço de Inspeção Federal - SIF 1234 - CAMPO GRANDE - MS|1234-010324|RESFRIADO" + desossa};
+    QTest::newRow("frozen product") << box(2002, 10, 20) << reportDay()
+                                    << QStringList{"Serviço de Inspeção Federal - SIF 1234 - CAMPO GRANDE - MS|"
+                                                   "1234-040324|CONGELADO" + desossa};
+    QTest::newRow("order without outputs") << Scenario(withoutOutputs) << reportDay()
+                                           << QStringList{"Serviço de Inspeção Federal - SIF 1234 - CAMPO GRANDE-MS|"
+                                                          "1234-040324|-|<null>|Rastreabilidade - Síntese de Produção "
+                                                          "(Desossa)"};
+}
+
+void tst_R20Relatorio::rowOrder_data()
+{
+    addColumns();
+    QTest::newRow("order, habilitation priority, country, product")
+        << Scenario([](R20Plant &p) {
+               p.order(10);
+               p.item(100, 10, 2001, kVendaChina);
+               p.item(101, 10, 2002, kVendaUe);
+               p.item(102, 10, 2003, kVendaEua);
+               p.item(103, 10, 2004);
+               p.item(104, 10, 2005, kVendaMi);
+               p.item(105, 10, 2001, kVendaUe);
+               for (int item = 100; item <= 105; ++item) p.box(item, item);
+               p.order(5, 2);
+               p.item(50, 5, 2010, kVendaUe);
+               p.box(50, 50);
+           })
+        << reportDay()
+        << QStringList{"5|UNIÃO EUROPÉIA|ITÁLIA|2010",  "10|MI|MERCADO INTERNO|2004", "10|UNIÃO EUROPÉIA|ITÁLIA|2001",
+                       "10|UNIÃO EUROPÉIA|ITÁLIA|2002", "10|ESTADOS UNIDOS|ESTADOS UNIDOS|2003",
+                       "10|CHINA|CHINA|2001",          "10|MERCADO INTERNO|MERCADO INTERNO|2005"};
+}
+
+// Two output groups that differ only in a key the report does not show (here the separation lot,
+// with the US-lot split off) and carry the same figures stay two rows: adding up the rows gives the
+// order's boxes.
+void tst_R20Relatorio::equalGroupsStayApart()
+{
+    const QStringList rows = relatorio(usBoxes({{500, 7}, {501, 8}}), reportDay(), kFigures + QStringList{"ID_LOTE_SEPARACAO"});
+    QCOMPARE(rows, (QStringList{"1234|1|20|20|10|2,00|<null>", "1234|1|20|20|10|2,00|<null>"}));
+}
+
+QTEST_GUILESS_MAIN(tst_R20Relatorio)
+#include "tst_r20_relatorio.moc"
