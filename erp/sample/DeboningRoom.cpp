@@ -125,7 +125,7 @@ DeboningRoom::SalesOrder DeboningRoom::pickSalesOrder(int empresa, const QDate &
     return orders.at(int(m_plant.random.between(0, orders.size() - 1)));
 }
 
-void DeboningRoom::work(const QDate &day, int dayIndex)
+void DeboningRoom::work(const QDate &day)
 {
     if (m_separationDay != day.toJulianDay()) {
         m_separationDay = day.toJulianDay();
@@ -135,7 +135,7 @@ void DeboningRoom::work(const QDate &day, int dayIndex)
     for (int i = 0; i < orders; ++i) {
         const int linha = kLinePattern[i % std::size(kLinePattern)];
         // Every third day the last order stops before it packs anything.
-        const bool withOutputs = !(i == orders - 1 && dayIndex % 3 == 2);
+        const bool withOutputs = !(i == orders - 1 && day.toJulianDay() % 3 == 2);
         runOrder(day, i, linha, companyOfLine(linha), withOutputs);
     }
 }

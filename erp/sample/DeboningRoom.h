@@ -14,8 +14,8 @@ class DeboningRoom {
 public:
     DeboningRoom(Plant &plant, QHash<int, SlaughterFloor *> floors, QHash<int, ReceptionDock *> docks);
 
-    // One working day; dayIndex counts the days from 0.
-    void work(const QDate &day, int dayIndex);
+    // One working day.
+    void work(const QDate &day);
 
 private:
     struct SalesOrder {

@@ -21,6 +21,14 @@ QString momentText(const QDate &day, int secondsOfDay)
     return day.toString(QStringLiteral("yyyy-MM-dd ")) + QTime(0, 0).addSecs(secondsOfDay).toString(QStringLiteral("HH:mm:ss"));
 }
 
+void Plant::startDay(const QDate &day)
+{
+    const QString date = day.toString(Qt::ISODate);
+    random = context.random(QStringLiteral("desossa ") + date);
+    slaughterRandom = context.random(QStringLiteral("abate ") + date);
+    receptionRandom = context.random(QStringLiteral("recepcao ") + date);
+}
+
 PlantTables::PlantTables(sqlite3 *db)
     : tabelaPcp(db, QStringLiteral("ZELTA_PCP.TABELA_PCP"),
                 columns("ID_TABELA_PCP ID_LINHA_PRODUCAO ID_FAMILIA DESCRICAO ORIGEM DATA_PROGRAMACAO SITUACAO")),

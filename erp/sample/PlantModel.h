@@ -56,10 +56,14 @@ struct CatalogProduct {
 // What every part works with.
 struct Plant {
     SampleContext &context;
-    SampleRandom random;
     PlantTables tables;
     PlantIds ids;
     QHash<int, int> sequencialOf;  // product code -> SEQUENCIAL_PRODUTO
+
+    // Random streams of the day, one per part: a day's deboning is the same whatever the length of
+    // the history before it, and the slaughter it needs does not shift its choices.
+    SampleRandom random{0}, slaughterRandom{0}, receptionRandom{0};
+    void startDay(const QDate &day);
 
     int sequencial(int codigoProduto) const { return sequencialOf.value(codigoProduto); }
 };

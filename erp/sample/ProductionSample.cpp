@@ -19,7 +19,7 @@ public:
             options.weighingsPerOrder < 1)
             throw platform::db::DbError(QStringLiteral("Informe a data final, e ao menos uma ordem por dia, uma "
                                                        "caixa e uma pesagem por ordem."));
-        Plant plant{context, context.random(name()), PlantTables(context.db), {}, {}};
+        Plant plant{context, PlantTables(context.db), {}, {}};
         SqliteStatement products(context.db, QStringLiteral("SELECT CODIGO_PRODUTO, SEQUENCIAL_PRODUTO FROM ZELTA_VEN.PRODUTO"));
         while (products.step())
             plant.sequencialOf.insert(products.value(0).toInt(), products.value(1).toInt());
@@ -35,7 +35,8 @@ public:
             if (options.progress && d % 30 == 0)
                 options.progress(QStringLiteral("Produção: dia %1 de %2 (%3)...")
                                      .arg(d + 1).arg(options.days).arg(first.addDays(d).toString(QStringLiteral("dd/MM/yyyy"))));
-            room.work(first.addDays(d), d);
+            plant.startDay(first.addDays(d));
+            room.work(first.addDays(d));
         }
     }
 };

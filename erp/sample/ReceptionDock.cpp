@@ -36,7 +36,7 @@ QuarterPiece ReceptionDock::take(QuarterKind kind, const QDate &day)
 
 qint64 ReceptionDock::boxItem(const QDate &day, int sequencialProduto)
 {
-    const int boxes = int(m_plant.random.between(10, 40));
+    const int boxes = int(m_plant.receptionRandom.between(10, 40));
     return receptionItem(reception(day), day, sequencialProduto, boxes, boxes * 25.0);
 }
 
@@ -44,7 +44,7 @@ qint64 ReceptionDock::boxItem(const QDate &day, int sequencialProduto)
 qint64 ReceptionDock::reception(const QDate &day)
 {
     if (m_receptionDay == day.toJulianDay()) return m_reception;
-    SampleRandom &random = m_plant.random;
+    SampleRandom &random = m_plant.receptionRandom;
     m_reception = ++m_plant.ids.recepcaoProduto;
     m_receptionDay = day.toJulianDay();
     const int destino = kReceptionDestinations[random.between(0, std::size(kReceptionDestinations) - 1)];
@@ -55,7 +55,7 @@ qint64 ReceptionDock::reception(const QDate &day)
 
 qint64 ReceptionDock::receptionItem(qint64 recepcao, const QDate &day, int sequencialProduto, int pieces, double peso)
 {
-    SampleRandom &random = m_plant.random;
+    SampleRandom &random = m_plant.receptionRandom;
     const int sif = originSif(day);
     // Older senders leave the item's SIF blank: it is then the tracked record's.
     const qint64 item = ++m_plant.ids.itemRecepcaoProduto;
@@ -70,7 +70,7 @@ qint64 ReceptionDock::receptionItem(qint64 recepcao, const QDate &day, int seque
 
 void ReceptionDock::receiveQuarters(QuarterKind kind, const QDate &day)
 {
-    SampleRandom &random = m_plant.random;
+    SampleRandom &random = m_plant.receptionRandom;
     const int codigo = kind == QuarterKind::Traseiro ? (m_plant.ids.itemRecepcaoProduto % 2 ? 1001 : 1002)
                        : kind == QuarterKind::PontaDeAgulha ? 1003 : 1004;
     const int sequencial = m_plant.sequencial(codigo);

@@ -72,10 +72,10 @@ void fill(const SampleOptions &options)
         }
     }
     erp.commit();
-    // Statistics for the query planner, as a DBA would gather them; sampled, so a year of production
-    // does not take longer to analyse than to write.
+    // Statistics for the query planner, as a DBA would gather them (whole indexes: sampled figures
+    // mislead the planner on a year of production).
     if (options.progress) options.progress(QStringLiteral("Estatísticas do otimizador..."));
-    execSql(erp.handle(), QStringLiteral("PRAGMA analysis_limit = 2000; ANALYZE"));
+    execSql(erp.handle(), QStringLiteral("ANALYZE"));
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ QuarterPiece SlaughterFloor::take(QuarterKind kind, const QDate &day)
 
 void SlaughterFloor::slaughterLot(const QDate &day)
 {
-    SampleRandom &random = m_plant.random;
+    SampleRandom &random = m_plant.slaughterRandom;
     const qint64 lote = ++m_plant.ids.loteAbate;
     // One lot in eight matures in the chamber before deboning.
     const bool maturacao = lote % 8 == 0;
@@ -70,12 +70,12 @@ void SlaughterFloor::slaughterLot(const QDate &day)
 // to a lower one; now and then one side is classified apart, or not at all.
 int SlaughterFloor::finalProvenance(int destino)
 {
-    return m_plant.random.chance(0.8) ? destino : (m_plant.random.chance(0.5) ? LG : MI);
+    return m_plant.slaughterRandom.chance(0.8) ? destino : (m_plant.slaughterRandom.chance(0.5) ? LG : MI);
 }
 
 void SlaughterFloor::slaughterCarcass(qint64 lote, const QDate &abate, int destino, qint64 abertura)
 {
-    SampleRandom &random = m_plant.random;
+    SampleRandom &random = m_plant.slaughterRandom;
     QVariant final, finalB;
     if (random.chance(0.7)) {
         final = finalProvenance(destino);

@@ -1,5 +1,6 @@
 -- ZELTA_PEC: livestock and slaughter: habilitations, per-company parameters, slaughter lots and
--- carcasses, chamber openings and the deboning room's weighings.
+-- carcasses, chamber openings and the deboning room's weighings. An index on one nullable column holds
+-- only the rows where it is set, as an Oracle index keeps no entry for a null key.
 
 -- Slaughter destinations: the markets a production is eligible for (habilitations).
 CREATE TABLE ZELTA_PEC.DESTINO_ABATE (
@@ -75,6 +76,6 @@ CREATE TABLE ZELTA_PEC.PESAGEM_DESOSSA (
   DATA_MOVIMENTO      DATE         NOT NULL
 );
 CREATE INDEX ZELTA_PEC.PESAGEM_DESOSSA_IX_ORDEM ON PESAGEM_DESOSSA (ID_ORDEM_PRODUCAO);
-CREATE INDEX ZELTA_PEC.PESAGEM_DESOSSA_IX_LOTE ON PESAGEM_DESOSSA (ID_LOTE_ENTRADA);
-CREATE INDEX ZELTA_PEC.PESAGEM_DESOSSA_IX_REGISTRO ON PESAGEM_DESOSSA (ID_REGISTRO_ABATE);
+CREATE INDEX ZELTA_PEC.PESAGEM_DESOSSA_IX_LOTE ON PESAGEM_DESOSSA (ID_LOTE_ENTRADA) WHERE ID_LOTE_ENTRADA IS NOT NULL;
+CREATE INDEX ZELTA_PEC.PESAGEM_DESOSSA_IX_REGISTRO ON PESAGEM_DESOSSA (ID_REGISTRO_ABATE) WHERE ID_REGISTRO_ABATE IS NOT NULL;
 CREATE INDEX ZELTA_PEC.PESAGEM_DESOSSA_IX_DATA ON PESAGEM_DESOSSA (DATA_MOVIMENTO);

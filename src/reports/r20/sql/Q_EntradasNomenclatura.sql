@@ -1,4 +1,4 @@
--- Are there entries named "CAPOTE"? The entries query over every production order that qualifies under
+-- Whether there are entries named "CAPOTE": the entries query over every production order that qualifies under
 -- key 1 on DATA_PRODUCAO, plus every order staged under key 4, keeping only the CAPOTE rows. The run
 -- looks only at whether the result is empty.
 SELECT X.DESCRICAO,
@@ -13,17 +13,20 @@ SELECT X.DESCRICAO,
   FROM (
         -- A: the weighings of every order that has outputs on DATA_PRODUCAO
         SELECT DISTINCT
-               NVL(TR.SIF, NVL(LE.CODIGO_SIF, EMP.SIF)) SIF,
+               NVL(CASE WHEN DT.ID_DESTINO_ABATE IS NOT NULL THEN NVL(IRP.SIF, RIR.SIF) END,
+                   NVL(LE.CODIGO_SIF, EMP.SIF)) SIF,
                CASE WHEN Q.ID_LOTE_ENTRADA IS NULL OR F.REFERENCIA_RASTREABILIDADE IS NULL
                     THEN TO_CHAR(P.CODIGO_PRODUTO) || ' - ' || P.DESCRICAO
                     ELSE DECODE(F.REFERENCIA_RASTREABILIDADE, 1, 'TRASEIRO SERROTE',
                                                               2, 'PONTA DE AGULHA',
                                                               3, 'DIANTEIRO', NULL)
                END DESCRICAO,
-               NVL(R.DATA_ABATE, NVL(TR.DATA_ABATE, LE.DATA_ABATE)) DATA_ABATE,
+               NVL(R.DATA_ABATE,
+                   NVL(CASE WHEN DT.ID_DESTINO_ABATE IS NOT NULL THEN LT.DATA_ABATE END, LE.DATA_ABATE)) DATA_ABATE,
                ZELTA_PCP.PKG_PARAMETROS.FORMATA_COD_RASTREABILIDADE(
                    LP.CODIGO_EMPRESA, NVL(OP.SIF, NVL(LP.SIF, EMP.SIF)),
-                   NVL(R.DATA_ABATE, NVL(TR.DATA_ABATE, LE.DATA_ABATE))) RASTREABILIDADE,
+                   NVL(R.DATA_ABATE,
+                       NVL(CASE WHEN DT.ID_DESTINO_ABATE IS NOT NULL THEN LT.DATA_ABATE END, LE.DATA_ABATE))) RASTREABILIDADE,
                TP.ID_TABELA_PCP OP,
                OP.NUMERO_CERTIFICADO CERTIFICADO_SANITARIO,
                NVL(PD.PESO, 0) PESO,
@@ -47,30 +50,23 @@ SELECT X.DESCRICAO,
           LEFT JOIN ZELTA_PCP.FAMILIA F ON F.ID_FAMILIA = TP.ID_FAMILIA
           JOIN ZELTA_PCP.LINHA_PRODUCAO LP ON LP.ID_LINHA_PRODUCAO = TP.ID_LINHA_PRODUCAO
           JOIN ZELTA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = LP.CODIGO_EMPRESA
-          -- tracked receptions: where a received quarter came from
-          LEFT JOIN (SELECT DISTINCT
-                            NVL(IRP.SIF, RIR.SIF) SIF,
-                            LT.ID_LOTE_ENTRADA,
-                            ET.CIDADE,
-                            ET.UF,
-                            DT.ID_DESTINO_ABATE,
-                            DT.DESCRICAO,
-                            DT.CLASSIFICADO_ABATE,
-                            DT.CLASSIFICACAO_RASTREABILIDADE,
-                            LT.DATA_ABATE
-                       FROM ZELTA_PEC.DESTINO_ABATE DT
-                       JOIN ZELTA_VEN.RECEPCAO_PRODUTO RP ON RP.ID_DESTINO_ABATE = DT.ID_DESTINO_ABATE
-                       JOIN ZELTA_PCP.RECEPCAO_ITEM_RASTREADO RIR ON RIR.ID_RECEPCAO_PRODUTO = RP.ID_RECEPCAO_PRODUTO
-                       JOIN ZELTA_VEN.ITEM_RECEPCAO_PRODUTO IRP ON IRP.ID_ITEM_RECEPCAO_PRODUTO = RIR.ID_ITEM_RECEPCAO_PRODUTO
-                       JOIN ZELTA_PCP.LOTE_ENTRADA LT ON LT.ID_ITEM_RECEPCAO_PRODUTO = IRP.ID_ITEM_RECEPCAO_PRODUTO
-                       LEFT JOIN ZELTA_FIS.EMPRESA ET ON ET.SIF = NVL(IRP.SIF, RIR.SIF)) TR
-                 ON TR.ID_LOTE_ENTRADA = Q.ID_LOTE_ENTRADA
+          -- tracked reception (TR) of a quartered lot: its reception item, tracked record, reception and
+          -- the destination DT of that reception. The lot has one only when the whole chain is there: the
+          -- values of the chain count only when DT is found.
+          LEFT JOIN ZELTA_PCP.LOTE_ENTRADA LT ON LT.ID_LOTE_ENTRADA = Q.ID_LOTE_ENTRADA
+          LEFT JOIN ZELTA_VEN.ITEM_RECEPCAO_PRODUTO IRP ON IRP.ID_ITEM_RECEPCAO_PRODUTO = LT.ID_ITEM_RECEPCAO_PRODUTO
+          LEFT JOIN ZELTA_PCP.RECEPCAO_ITEM_RASTREADO RIR ON RIR.ID_ITEM_RECEPCAO_PRODUTO = IRP.ID_ITEM_RECEPCAO_PRODUTO
+          LEFT JOIN ZELTA_VEN.RECEPCAO_PRODUTO RP ON RP.ID_RECEPCAO_PRODUTO = RIR.ID_RECEPCAO_PRODUTO
+          LEFT JOIN ZELTA_PEC.DESTINO_ABATE DT ON DT.ID_DESTINO_ABATE = RP.ID_DESTINO_ABATE
          WHERE P.CODIGO_PRODUTO = DECODE(:CODIGO_PRODUTO, 0, P.CODIGO_PRODUTO, :CODIGO_PRODUTO)
            AND LP.ID_LINHA_PRODUCAO = DECODE(:ID_LINHA_PRODUCAO, 0, LP.ID_LINHA_PRODUCAO, :ID_LINHA_PRODUCAO)
            AND TP.ID_TABELA_PCP NOT IN (SELECT NUMERO FROM ZELTA.CLAUSULA_IN WHERE CHAVE = 4 AND NUMERO IS NOT NULL)
            -- the order qualifies: staged under key 1, with an output lot on DATA_PRODUCAO
            AND :AGRUPAR_HABILITACAO = 0
            AND TP.ID_TABELA_PCP IN (SELECT NUMERO FROM ZELTA.CLAUSULA_IN WHERE CHAVE = 1)
+           -- only the weighings of the entry records of the staged orders: read by order, never the whole history
+           AND PD.ID_ORDEM_PRODUCAO IN (SELECT OPK.ID_ORDEM_PRODUCAO FROM ZELTA_PCP.ORDEM_PRODUCAO OPK
+                                         WHERE OPK.ID_TABELA_PCP IN (SELECT NUMERO FROM ZELTA.CLAUSULA_IN WHERE CHAVE = 1))
            AND EXISTS (SELECT 1
                          FROM ZELTA_PCP.LOTE_ENTRADA L
                          JOIN ZELTA_PCP.TABELA_PCP TPL ON TPL.ID_TABELA_PCP = L.ID_TABELA_PCP
@@ -119,6 +115,9 @@ SELECT X.DESCRICAO,
           LEFT JOIN ZELTA_PCP.FAMILIA F ON F.ID_FAMILIA = TP.ID_FAMILIA
           LEFT JOIN ZELTA_PCP.GRUPO G ON G.ID_GRUPO = P.ID_GRUPO
          WHERE TP.ID_TABELA_PCP IN (SELECT NUMERO FROM ZELTA.CLAUSULA_IN WHERE CHAVE = 4)
+           -- only the weighings of the entry records of the staged orders: read by order, never the whole history
+           AND PD.ID_ORDEM_PRODUCAO IN (SELECT OPK.ID_ORDEM_PRODUCAO FROM ZELTA_PCP.ORDEM_PRODUCAO OPK
+                                         WHERE OPK.ID_TABELA_PCP IN (SELECT NUMERO FROM ZELTA.CLAUSULA_IN WHERE CHAVE = 4))
        ) X
  WHERE X.DESCRICAO LIKE '%CAPOTE%'
  GROUP BY X.DESCRICAO, X.OP, X.RASTREABILIDADE, X.CERTIFICADO_SANITARIO, X.DATA_ABATE, X.DATA_PRODUCAO, X.SIF

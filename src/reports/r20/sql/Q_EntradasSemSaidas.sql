@@ -1,8 +1,10 @@
 -- Production orders without outputs: orders of the line, product and period that have deboning
 -- weighings and no output lot. Does not look at key 1: these orders are reported even when the user
--- listed others. The period is the ORDEM_PRODUCAO record's date, whether or not the production range
+-- listed others. The period is the date of the ORDEM_PRODUCAO record, whether or not the production range
 -- is switched on.
-SELECT DISTINCT TP.ID_TABELA_PCP OP
+-- The order is selected as an expression (+ 0) so that duplicates are dropped after the entry records
+-- of the period are read by date, not by reading every order in key order.
+SELECT DISTINCT TP.ID_TABELA_PCP + 0 OP
   FROM ZELTA_PEC.PESAGEM_DESOSSA PD
   JOIN ZELTA_PCP.ORDEM_PRODUCAO OP ON OP.ID_ORDEM_PRODUCAO = PD.ID_ORDEM_PRODUCAO
   JOIN ZELTA_PCP.TABELA_PCP TP ON TP.ID_TABELA_PCP = OP.ID_TABELA_PCP

@@ -1,5 +1,5 @@
--- Entries of one production order per piece type and habilitation (the slaughter destination's code).
--- Three branches, one row per weighing each (DISTINCT, with the weighing's id), added up outside.
+-- Entries of one production order per piece type and habilitation (the code of the slaughter destination).
+-- Three branches, one row per weighing each (DISTINCT, with the id of the weighing), added up outside.
 SELECT X.DESCRICAO,
        X.RASTREABILIDADE,
        X.DATA_ABATE,
@@ -12,15 +12,18 @@ SELECT X.DESCRICAO,
   FROM (
         -- A1: slaughter record without final provenance (or none); the order qualifies
         SELECT DISTINCT
-               NVL(TR.SIF, NVL(LE.CODIGO_SIF, EMP.SIF)) SIF,
+               NVL(CASE WHEN DT.ID_DESTINO_ABATE IS NOT NULL THEN NVL(IRP.SIF, RIR.SIF) END,
+                   NVL(LE.CODIGO_SIF, EMP.SIF)) SIF,
                DECODE(F.REFERENCIA_RASTREABILIDADE, 1, 'TRASEIRO CAPOTE', 2, 'PONTA DE AGULHA', 3, 'DIANTEIRO', NULL) ||
-               CASE WHEN NVL(TR.MATURACAO_SANITARIA, HAC.MATURACAO) = 1 THEN ' MATURADO' END DESCRICAO,
+               CASE WHEN NVL(CASE WHEN DT.ID_DESTINO_ABATE IS NOT NULL THEN RIR.MATURACAO_SANITARIA END,
+                             HAC.MATURACAO) = 1 THEN ' MATURADO' END DESCRICAO,
                NVL(R.DATA_ABATE, LE.DATA_ABATE) DATA_ABATE,
                ZELTA_PCP.PKG_PARAMETROS.FORMATA_COD_RASTREABILIDADE(
                    LP.CODIGO_EMPRESA, NVL(OP.SIF, NVL(LP.SIF, EMP.SIF)),
-                   NVL(R.DATA_ABATE, NVL(TR.DATA_ABATE, LE.DATA_ABATE))) RASTREABILIDADE,
+                   NVL(R.DATA_ABATE,
+                       NVL(CASE WHEN DT.ID_DESTINO_ABATE IS NOT NULL THEN LT.DATA_ABATE END, LE.DATA_ABATE))) RASTREABILIDADE,
                OP.NUMERO_CERTIFICADO CERTIFICADO_SANITARIO,
-               NVL(TR.SIGLA, DA.SIGLA) SIGLA,
+               NVL(DT.SIGLA, DA.SIGLA) SIGLA,
                NVL(PD.PESO, 0) PESO,
                :DATA_PRODUCAO DATA_PRODUCAO,
                TP.ID_TABELA_PCP OP,
@@ -37,7 +40,7 @@ SELECT X.DESCRICAO,
           LEFT JOIN ZELTA_PEC.HISTORICO_ABERTURA_CAMARA HAC ON HAC.ID_HISTORICO_ABERTURA_CAMARA = HACI.ID_HISTORICO_ABERTURA_CAMARA
           JOIN ZELTA_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = PD.SEQUENCIAL_PRODUTO
           JOIN ZELTA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = P.CODIGO_MATERIAL
-          -- the family is the weighed product's raw-material family
+          -- the family is the raw-material family of the weighed product
           JOIN ZELTA_PCP.FAMILIA_MATERIA_PRIMA FMP ON FMP.CODIGO_MATERIAL = M.CODIGO_MATERIAL
           JOIN ZELTA_PCP.FAMILIA F ON F.ID_FAMILIA = FMP.ID_FAMILIA
           LEFT JOIN ZELTA_PCP.GRUPO_MATERIA_PRIMA GM ON GM.SEQUENCIAL_PRODUTO = PD.SEQUENCIAL_PRODUTO
@@ -45,29 +48,18 @@ SELECT X.DESCRICAO,
           JOIN ZELTA_PCP.LINHA_PRODUCAO LP ON LP.ID_LINHA_PRODUCAO = TP.ID_LINHA_PRODUCAO
           JOIN ZELTA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = LP.CODIGO_EMPRESA
           LEFT JOIN ZELTA_PEC.PARAMETROS PAR ON PAR.CODIGO_EMPRESA = EMP.CODIGO_EMPRESA
-          -- tracked receptions: where a received quarter came from, its maturation and habilitation
-          LEFT JOIN (SELECT DISTINCT
-                            NVL(IRP.SIF, RIR.SIF) SIF,
-                            LT.ID_LOTE_ENTRADA,
-                            ET.CIDADE,
-                            ET.UF,
-                            DT.ID_DESTINO_ABATE,
-                            DT.DESCRICAO,
-                            DT.CLASSIFICADO_ABATE,
-                            DT.CLASSIFICACAO_RASTREABILIDADE,
-                            LT.DATA_ABATE,
-                            RIR.MATURACAO_SANITARIA,
-                            DT.SIGLA
-                       FROM ZELTA_PEC.DESTINO_ABATE DT
-                       JOIN ZELTA_VEN.RECEPCAO_PRODUTO RP ON RP.ID_DESTINO_ABATE = DT.ID_DESTINO_ABATE
-                       JOIN ZELTA_PCP.RECEPCAO_ITEM_RASTREADO RIR ON RIR.ID_RECEPCAO_PRODUTO = RP.ID_RECEPCAO_PRODUTO
-                       JOIN ZELTA_VEN.ITEM_RECEPCAO_PRODUTO IRP ON IRP.ID_ITEM_RECEPCAO_PRODUTO = RIR.ID_ITEM_RECEPCAO_PRODUTO
-                       JOIN ZELTA_PCP.LOTE_ENTRADA LT ON LT.ID_ITEM_RECEPCAO_PRODUTO = IRP.ID_ITEM_RECEPCAO_PRODUTO
-                       LEFT JOIN ZELTA_FIS.EMPRESA ET ON ET.SIF = NVL(IRP.SIF, RIR.SIF)) TR
-                 ON TR.ID_LOTE_ENTRADA = Q.ID_LOTE_ENTRADA
-          -- habilitation: the slaughter lot's destination, else the tracked reception's
-          JOIN ZELTA_PEC.DESTINO_ABATE DA ON DA.ID_DESTINO_ABATE = NVL(LA.ID_DESTINO_ABATE, TR.ID_DESTINO_ABATE)
+          -- tracked reception (TR) of a quartered lot: its reception item, tracked record, reception and
+          -- the destination DT of that reception. The lot has one only when the whole chain is there: the
+          -- values of the chain count only when DT is found.
+          LEFT JOIN ZELTA_PCP.LOTE_ENTRADA LT ON LT.ID_LOTE_ENTRADA = Q.ID_LOTE_ENTRADA
+          LEFT JOIN ZELTA_VEN.ITEM_RECEPCAO_PRODUTO IRP ON IRP.ID_ITEM_RECEPCAO_PRODUTO = LT.ID_ITEM_RECEPCAO_PRODUTO
+          LEFT JOIN ZELTA_PCP.RECEPCAO_ITEM_RASTREADO RIR ON RIR.ID_ITEM_RECEPCAO_PRODUTO = IRP.ID_ITEM_RECEPCAO_PRODUTO
+          LEFT JOIN ZELTA_VEN.RECEPCAO_PRODUTO RP ON RP.ID_RECEPCAO_PRODUTO = RIR.ID_RECEPCAO_PRODUTO
+          LEFT JOIN ZELTA_PEC.DESTINO_ABATE DT ON DT.ID_DESTINO_ABATE = RP.ID_DESTINO_ABATE
+          -- habilitation: the destination of the slaughter lot, else that of the tracked reception
+          LEFT JOIN ZELTA_PEC.DESTINO_ABATE DA ON DA.ID_DESTINO_ABATE = NVL(LA.ID_DESTINO_ABATE, DT.ID_DESTINO_ABATE)
          WHERE TP.ID_TABELA_PCP = :ID_TABELA_PCP
+           AND DA.ID_DESTINO_ABATE IS NOT NULL  -- a weighing without habilitation is left out
            AND R.PROCEDENCIA_FINAL IS NULL
            AND P.CODIGO_PRODUTO = DECODE(:CODIGO_PRODUTO, 0, P.CODIGO_PRODUTO, :CODIGO_PRODUTO)
            AND LP.ID_LINHA_PRODUCAO = DECODE(:ID_LINHA_PRODUCAO, 0, LP.ID_LINHA_PRODUCAO, :ID_LINHA_PRODUCAO)
@@ -95,14 +87,16 @@ SELECT X.DESCRICAO,
         UNION ALL
         -- A2: slaughter record with final provenance, family with a traceability reference; the order qualifies
         SELECT DISTINCT
-               NVL(TR.SIF, NVL(LE.CODIGO_SIF, EMP.SIF)) SIF,
+               NVL(CASE WHEN DT.ID_DESTINO_ABATE IS NOT NULL THEN NVL(IRP.SIF, RIR.SIF) END,
+                   NVL(LE.CODIGO_SIF, EMP.SIF)) SIF,
                DECODE(F.REFERENCIA_RASTREABILIDADE, 1, 'TRASEIRO CAPOTE', 2, 'PONTA DE AGULHA', 3, 'DIANTEIRO', NULL) ||
-               CASE WHEN NVL(TR.MATURACAO_SANITARIA, HAC.MATURACAO) = 1 THEN ' MATURADO' END DESCRICAO,
+               CASE WHEN NVL(CASE WHEN DT.ID_DESTINO_ABATE IS NOT NULL THEN RIR.MATURACAO_SANITARIA END,
+                             HAC.MATURACAO) = 1 THEN ' MATURADO' END DESCRICAO,
                NVL(R.DATA_ABATE, LE.DATA_ABATE) DATA_ABATE,
                ZELTA_PCP.PKG_PARAMETROS.FORMATA_COD_RASTREABILIDADE(
                    LP.CODIGO_EMPRESA, NVL(LP.SIF, EMP.SIF), R.DATA_ABATE) RASTREABILIDADE,
                OP.NUMERO_CERTIFICADO CERTIFICADO_SANITARIO,
-               NVL(TR.SIGLA, DA.SIGLA) SIGLA,
+               NVL(DT.SIGLA, DA.SIGLA) SIGLA,
                NVL(PD.PESO, 0) PESO,
                :DATA_PRODUCAO DATA_PRODUCAO,
                TP.ID_TABELA_PCP OP,
@@ -126,22 +120,17 @@ SELECT X.DESCRICAO,
           JOIN ZELTA_PCP.LINHA_PRODUCAO LP ON LP.ID_LINHA_PRODUCAO = TP.ID_LINHA_PRODUCAO
           JOIN ZELTA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = LP.CODIGO_EMPRESA
           LEFT JOIN ZELTA_PEC.PARAMETROS PAR ON PAR.CODIGO_EMPRESA = EMP.CODIGO_EMPRESA
-          LEFT JOIN (SELECT DISTINCT
-                            NVL(IRP.SIF, RIR.SIF) SIF,
-                            LT.ID_LOTE_ENTRADA,
-                            DT.ID_DESTINO_ABATE,
-                            LT.DATA_ABATE,
-                            RIR.MATURACAO_SANITARIA,
-                            DT.SIGLA
-                       FROM ZELTA_PEC.DESTINO_ABATE DT
-                       JOIN ZELTA_VEN.RECEPCAO_PRODUTO RP ON RP.ID_DESTINO_ABATE = DT.ID_DESTINO_ABATE
-                       JOIN ZELTA_PCP.RECEPCAO_ITEM_RASTREADO RIR ON RIR.ID_RECEPCAO_PRODUTO = RP.ID_RECEPCAO_PRODUTO
-                       JOIN ZELTA_VEN.ITEM_RECEPCAO_PRODUTO IRP ON IRP.ID_ITEM_RECEPCAO_PRODUTO = RIR.ID_ITEM_RECEPCAO_PRODUTO
-                       JOIN ZELTA_PCP.LOTE_ENTRADA LT ON LT.ID_ITEM_RECEPCAO_PRODUTO = IRP.ID_ITEM_RECEPCAO_PRODUTO) TR
-                 ON TR.ID_LOTE_ENTRADA = Q.ID_LOTE_ENTRADA
-          -- habilitation by provenance: the weighed lot's own; else the final provenance of the carcass
-          -- side (per side only when the company classifies by side); else the slaughter lot's destination
-          JOIN ZELTA_PEC.DESTINO_ABATE DA
+          -- tracked reception (TR) of a quartered lot: its reception item, tracked record, reception and
+          -- the destination DT of that reception. The lot has one only when the whole chain is there: the
+          -- values of the chain count only when DT is found.
+          LEFT JOIN ZELTA_PCP.LOTE_ENTRADA LT ON LT.ID_LOTE_ENTRADA = Q.ID_LOTE_ENTRADA
+          LEFT JOIN ZELTA_VEN.ITEM_RECEPCAO_PRODUTO IRP ON IRP.ID_ITEM_RECEPCAO_PRODUTO = LT.ID_ITEM_RECEPCAO_PRODUTO
+          LEFT JOIN ZELTA_PCP.RECEPCAO_ITEM_RASTREADO RIR ON RIR.ID_ITEM_RECEPCAO_PRODUTO = IRP.ID_ITEM_RECEPCAO_PRODUTO
+          LEFT JOIN ZELTA_VEN.RECEPCAO_PRODUTO RP ON RP.ID_RECEPCAO_PRODUTO = RIR.ID_RECEPCAO_PRODUTO
+          LEFT JOIN ZELTA_PEC.DESTINO_ABATE DT ON DT.ID_DESTINO_ABATE = RP.ID_DESTINO_ABATE
+          -- habilitation by provenance: that of the weighed lot; else the final provenance of the carcass
+          -- side (per side only when the company classifies by side); else the destination of the slaughter lot
+          LEFT JOIN ZELTA_PEC.DESTINO_ABATE DA
             ON DA.ID_DESTINO_ABATE = NVL(LE.PROCEDENCIA,
                                          NVL(CASE WHEN PAR.UTILIZA_DESCLASSIFICACAO_BANDA = 1
                                                   THEN DECODE(Q.BANDA, 1, R.PROCEDENCIA_FINAL, R.PROCEDENCIA_FINAL_B)
@@ -149,6 +138,7 @@ SELECT X.DESCRICAO,
                                              END,
                                              LA.ID_DESTINO_ABATE))
          WHERE TP.ID_TABELA_PCP = :ID_TABELA_PCP
+           AND DA.ID_DESTINO_ABATE IS NOT NULL  -- a weighing without habilitation is left out
            AND R.PROCEDENCIA_FINAL IS NOT NULL
            AND F.REFERENCIA_RASTREABILIDADE IS NOT NULL
            AND P.CODIGO_PRODUTO = DECODE(:CODIGO_PRODUTO, 0, P.CODIGO_PRODUTO, :CODIGO_PRODUTO)
@@ -203,10 +193,10 @@ SELECT X.DESCRICAO,
           LEFT JOIN ZELTA_PEC.LOTE_ABATE LA ON LA.ID_LOTE_ABATE = R.ID_LOTE_ABATE
           LEFT JOIN ZELTA_PEC.HISTORICO_ABERTURA_CAMARA_ITEM HACI ON HACI.ID_REGISTRO_ABATE = R.ID_REGISTRO_ABATE
           LEFT JOIN ZELTA_PEC.HISTORICO_ABERTURA_CAMARA HAC ON HAC.ID_HISTORICO_ABERTURA_CAMARA = HACI.ID_HISTORICO_ABERTURA_CAMARA
-          -- the family is the production order's
+          -- the family is that of the production order
           LEFT JOIN ZELTA_PCP.FAMILIA F ON F.ID_FAMILIA = TP.ID_FAMILIA
           LEFT JOIN ZELTA_PCP.GRUPO G ON G.ID_GRUPO = P.ID_GRUPO
-          JOIN ZELTA_PEC.DESTINO_ABATE DA
+          LEFT JOIN ZELTA_PEC.DESTINO_ABATE DA
             ON DA.ID_DESTINO_ABATE = NVL(LE.PROCEDENCIA,
                                          NVL(CASE WHEN PAR.UTILIZA_DESCLASSIFICACAO_BANDA = 1
                                                   THEN DECODE(Q.BANDA, 1, R.PROCEDENCIA_FINAL, R.PROCEDENCIA_FINAL_B)
@@ -214,6 +204,7 @@ SELECT X.DESCRICAO,
                                              END,
                                              LA.ID_DESTINO_ABATE))
          WHERE TP.ID_TABELA_PCP = :ID_TABELA_PCP
+           AND DA.ID_DESTINO_ABATE IS NOT NULL  -- a weighing without habilitation is left out
            AND TP.ID_TABELA_PCP IN (SELECT NUMERO FROM ZELTA.CLAUSULA_IN WHERE CHAVE = 4)
        ) X
  GROUP BY X.DESCRICAO, X.RASTREABILIDADE, X.CERTIFICADO_SANITARIO, X.SIGLA, X.DATA_ABATE, X.DATA_PRODUCAO, X.SIF

@@ -1,5 +1,5 @@
 -- Entries of one production order per piece type and traceability code: the deboning weighings
--- counted and weighed. Each branch gives one row per weighing (DISTINCT, with the weighing's id); the
+-- counted and weighed. Each branch gives one row per weighing (DISTINCT, with the id of the weighing); the
 -- outer select adds them up.
 SELECT X.DESCRICAO,
        X.OP,
@@ -13,17 +13,20 @@ SELECT X.DESCRICAO,
   FROM (
         -- A: the weighings of the order being printed, when it has outputs on DATA_PRODUCAO
         SELECT DISTINCT
-               NVL(TR.SIF, NVL(LE.CODIGO_SIF, EMP.SIF)) SIF,
+               NVL(CASE WHEN DT.ID_DESTINO_ABATE IS NOT NULL THEN NVL(IRP.SIF, RIR.SIF) END,
+                   NVL(LE.CODIGO_SIF, EMP.SIF)) SIF,
                CASE WHEN Q.ID_LOTE_ENTRADA IS NULL OR F.REFERENCIA_RASTREABILIDADE IS NULL
                     THEN TO_CHAR(P.CODIGO_PRODUTO) || ' - ' || P.DESCRICAO
                     ELSE DECODE(F.REFERENCIA_RASTREABILIDADE, 1, 'TRASEIRO SERROTE',
                                                               2, 'PONTA DE AGULHA',
                                                               3, 'DIANTEIRO', NULL)
                END DESCRICAO,
-               NVL(R.DATA_ABATE, NVL(TR.DATA_ABATE, LE.DATA_ABATE)) DATA_ABATE,
+               NVL(R.DATA_ABATE,
+                   NVL(CASE WHEN DT.ID_DESTINO_ABATE IS NOT NULL THEN LT.DATA_ABATE END, LE.DATA_ABATE)) DATA_ABATE,
                ZELTA_PCP.PKG_PARAMETROS.FORMATA_COD_RASTREABILIDADE(
                    LP.CODIGO_EMPRESA, NVL(OP.SIF, NVL(LP.SIF, EMP.SIF)),
-                   NVL(R.DATA_ABATE, NVL(TR.DATA_ABATE, LE.DATA_ABATE))) RASTREABILIDADE,
+                   NVL(R.DATA_ABATE,
+                       NVL(CASE WHEN DT.ID_DESTINO_ABATE IS NOT NULL THEN LT.DATA_ABATE END, LE.DATA_ABATE))) RASTREABILIDADE,
                TP.ID_TABELA_PCP OP,
                OP.NUMERO_CERTIFICADO CERTIFICADO_SANITARIO,
                NVL(PD.PESO, 0) PESO,
@@ -47,24 +50,14 @@ SELECT X.DESCRICAO,
           LEFT JOIN ZELTA_PCP.FAMILIA F ON F.ID_FAMILIA = TP.ID_FAMILIA
           JOIN ZELTA_PCP.LINHA_PRODUCAO LP ON LP.ID_LINHA_PRODUCAO = TP.ID_LINHA_PRODUCAO
           JOIN ZELTA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = LP.CODIGO_EMPRESA
-          -- tracked receptions: where a received quarter came from
-          LEFT JOIN (SELECT DISTINCT
-                            NVL(IRP.SIF, RIR.SIF) SIF,
-                            LT.ID_LOTE_ENTRADA,
-                            ET.CIDADE,
-                            ET.UF,
-                            DT.ID_DESTINO_ABATE,
-                            DT.DESCRICAO,
-                            DT.CLASSIFICADO_ABATE,
-                            DT.CLASSIFICACAO_RASTREABILIDADE,
-                            LT.DATA_ABATE
-                       FROM ZELTA_PEC.DESTINO_ABATE DT
-                       JOIN ZELTA_VEN.RECEPCAO_PRODUTO RP ON RP.ID_DESTINO_ABATE = DT.ID_DESTINO_ABATE
-                       JOIN ZELTA_PCP.RECEPCAO_ITEM_RASTREADO RIR ON RIR.ID_RECEPCAO_PRODUTO = RP.ID_RECEPCAO_PRODUTO
-                       JOIN ZELTA_VEN.ITEM_RECEPCAO_PRODUTO IRP ON IRP.ID_ITEM_RECEPCAO_PRODUTO = RIR.ID_ITEM_RECEPCAO_PRODUTO
-                       JOIN ZELTA_PCP.LOTE_ENTRADA LT ON LT.ID_ITEM_RECEPCAO_PRODUTO = IRP.ID_ITEM_RECEPCAO_PRODUTO
-                       LEFT JOIN ZELTA_FIS.EMPRESA ET ON ET.SIF = NVL(IRP.SIF, RIR.SIF)) TR
-                 ON TR.ID_LOTE_ENTRADA = Q.ID_LOTE_ENTRADA
+          -- tracked reception (TR) of a quartered lot: its reception item, tracked record, reception and
+          -- the destination DT of that reception. The lot has one only when the whole chain is there: the
+          -- values of the chain count only when DT is found.
+          LEFT JOIN ZELTA_PCP.LOTE_ENTRADA LT ON LT.ID_LOTE_ENTRADA = Q.ID_LOTE_ENTRADA
+          LEFT JOIN ZELTA_VEN.ITEM_RECEPCAO_PRODUTO IRP ON IRP.ID_ITEM_RECEPCAO_PRODUTO = LT.ID_ITEM_RECEPCAO_PRODUTO
+          LEFT JOIN ZELTA_PCP.RECEPCAO_ITEM_RASTREADO RIR ON RIR.ID_ITEM_RECEPCAO_PRODUTO = IRP.ID_ITEM_RECEPCAO_PRODUTO
+          LEFT JOIN ZELTA_VEN.RECEPCAO_PRODUTO RP ON RP.ID_RECEPCAO_PRODUTO = RIR.ID_RECEPCAO_PRODUTO
+          LEFT JOIN ZELTA_PEC.DESTINO_ABATE DT ON DT.ID_DESTINO_ABATE = RP.ID_DESTINO_ABATE
          WHERE TP.ID_TABELA_PCP = :ID_TABELA_PCP
            AND P.CODIGO_PRODUTO = DECODE(:CODIGO_PRODUTO, 0, P.CODIGO_PRODUTO, :CODIGO_PRODUTO)
            AND LP.ID_LINHA_PRODUCAO = DECODE(:ID_LINHA_PRODUCAO, 0, LP.ID_LINHA_PRODUCAO, :ID_LINHA_PRODUCAO)

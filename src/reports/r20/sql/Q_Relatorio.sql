@@ -54,7 +54,7 @@ SELECT V.SIF,
                USER NOME_USUARIO,
                TP.ID_TABELA_PCP OP,
                NVL(PA.DESCRICAO, 'MERCADO INTERNO') DESTINO,
-               -- US lot: the separation lot's date (ddmmyy), the product code, the lot's sequence in two digits.
+               -- US lot: the date of the separation lot (ddmmyy), the product code, its sequence in two digits.
                CASE WHEN :AGRUPA_LOTE_EUA = 1 AND LS.DATA_LOTE IS NOT NULL
                     THEN TO_CHAR(LS.DATA_LOTE, 'DDMMYY') || TO_CHAR(P.CODIGO_PRODUTO) || LPAD(LS.SEQUENCIA_LOTE, 2, '0')
                END ID_LOTE_SEPARACAO
@@ -100,7 +100,7 @@ SELECT V.SIF,
                   TP.ID_TABELA_PCP, F.REFERENCIA_RASTREABILIDADE, PA.DESCRICAO,
                   I.CODIGO_EMPRESA,
                   -- the US lot expression is made of these and the product code; grouping by them
-                  -- splits a product's rows per separation lot whether or not the switch is on
+                  -- splits the rows of a product per separation lot whether or not the switch is on
                   LS.SEQUENCIA_LOTE, LS.DATA_LOTE
         UNION ALL
         -- B: production orders without outputs (key 4), with zeros; no other filter

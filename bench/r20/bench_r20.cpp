@@ -1,0 +1,294 @@
+// Benchmark of the R20 report's data: on generated ERPs of 30 and 365 days of a large plant, the time
+// to stage one day's production orders and open every R20 data set of that day (main data set, both
+// entries data sets for every order of the day, the nomenclature query), as the report run does.
+// Goals: the day costs the same whatever the history (365/30 at most 1.5) and under 0.5 s.
+//   bench_r20 [--plans] [--data DIR] [--days 30|365] [--explain FILE]
+// The ERPs are generated under DIR (default: beside the executable) and reused while this program,
+// the schema and the generator's options are the same.
+#include "R20DataRun.h"
+#include "R20Session.h"
+#include "erp/ErpFolder.h"
+#include "erp/ErpSchema.h"
+#include "erp/SqliteStatement.h"
+#include "erp/sample/SampleErp.h"
+#include "session/U_Global_Library.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+const QDate kLastDay(2024, 3, 5);
+constexpr int kRepetitions = 5;
+
+erp::ErpLogin benchLogin()
+{
+    return erp::readConnectionFile(QStringLiteral(R20_DEMO_CONNECTION_FILE));
+}
+
+erp::sample::SampleOptions plantOptions(const QString &folder, int days)
+{
+    erp::sample::SampleOptions options;
+    options.folder = folder;
+    options.login = benchLogin();
+    options.days = days;
+    options.lastDay = kLastDay;
+    return options;  // the large plant: 20 orders, 5,000 boxes and 4,000 weighings a day
+}
+
+// What the generated ERP depends on: the generator (linked into this program), the schema and the
+// options.
+QByteArray stampOf(const erp::sample::SampleOptions &options)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QFile program(QCoreApplication::applicationFilePath());
+    if (program.open(QIODevice::ReadOnly)) hash.addData(&program);
+    for (const QString &schema : erp::storedSchemas()) hash.addData(erp::schemaDdl(schema).toUtf8());
+    hash.addData(QStringLiteral("%1|%2|%3|%4|%5|%6")
+                     .arg(options.days)
+                     .arg(options.seed)
+                     .arg(options.lastDay.toString(Qt::ISODate))
+                     .arg(options.ordersPerDay)
+                     .arg(options.lotsPerOrder)
+                     .arg(options.weighingsPerOrder)
+                     .toUtf8());
+    return hash.result().toHex();
+}
+
+// Generates the ERP unless the folder already holds the same one.
+QString preparedErp(const QString &dataDir, int days)
+{
+    const QString folder = QDir(dataDir).filePath(QStringLiteral("r20-erp-%1d").arg(days));
+    erp::sample::SampleOptions options = plantOptions(folder, days);
+    const QByteArray stamp = stampOf(options);
+    QFile stampFile(QDir(folder).filePath(QStringLiteral("gerado.txt")));
+    if (stampFile.open(QIODevice::ReadOnly) && stampFile.readAll() == stamp) return folder;
+    stampFile.close();
+    std::printf("Gerando o ERP de %d dias em %s...\n", days, qUtf8Printable(folder));
+    std::fflush(stdout);
+    options.force = true;
+    QElapsedTimer timer;
+    timer.start();
+    erp::sample::generateSampleErp(options);
+    std::printf("  gerado em %.1f s\n", timer.elapsed() / 1000.0);
+    if (stampFile.open(QIODevice::WriteOnly)) stampFile.write(stamp);
+    return folder;
+}
+
+struct DayFigures {
+    qint64 orders = 0, lots = 0, weighings = 0;
+};
+
+DayFigures dayFigures(const QString &folder, const QDate &day)
+{
+    erp::ErpFolder erp(folder);
+    const QString text = QStringLiteral("%1 00:00:00").arg(day.toString(Qt::ISODate));
+    DayFigures figures;
+    figures.orders = erp::queryValue(erp.handle(), QStringLiteral("SELECT COUNT(*) FROM ZELTA_PCP.TABELA_PCP T "
+                                                                  "JOIN ZELTA_PCP.LINHA_PRODUCAO L ON L.ID_LINHA_PRODUCAO = "
+                                                                  "T.ID_LINHA_PRODUCAO WHERE T.DATA_PROGRAMACAO = ? "
+                                                                  "AND L.TIPO_PROCESSO = 'D'"),
+                                     {text}).toLongLong();
+    figures.lots = erp::queryValue(erp.handle(), QStringLiteral("SELECT COUNT(*) FROM ZELTA_PCP.LOTE_ENTRADA L "
+                                                                "JOIN ZELTA_PCP.LINHA_PRODUCAO LP ON LP.ID_LINHA_PRODUCAO "
+                                                                "= L.ID_LINHA_PRODUCAO WHERE L.DATA_PRODUCAO = ? "
+                                                                "AND LP.TIPO_PROCESSO = 'D'"),
+                                   {text}).toLongLong();
+    figures.weighings = erp::queryValue(erp.handle(), QStringLiteral("SELECT COUNT(*) FROM ZELTA_PEC.PESAGEM_DESOSSA "
+                                                                     "WHERE DATA_MOVIMENTO BETWEEN ? AND ?"),
+                                        {text, QStringLiteral("%1 23:59:59").arg(day.toString(Qt::ISODate))})
+                            .toLongLong();
+    return figures;
+}
+
+struct Timing {
+    double stage = 0, relatorio = 0, entradas = 0, nomenclatura = 0;
+    double total() const { return stage + relatorio + entradas + nomenclatura; }
+    int rows = 0, orders = 0, entryRows = 0;
+};
+
+// One report's data gathering, step by step, as the run and the report's group headers do it.
+Timing gather(const R20Filters &filters)
+{
+    R20DataRun run(Global_Library->DBXConnection);
+    Timing t;
+    QElapsedTimer timer;
+    timer.start();
+    run.stage(filters);
+    t.stage = timer.nsecsElapsed() / 1e9;
+    timer.restart();
+    run.openRelatorio(filters);
+    t.relatorio = timer.nsecsElapsed() / 1e9;
+    t.rows = run.cdsRelatorio.recordCount();
+    timer.restart();
+    QVariant previous;
+    const int opColumn = run.cdsRelatorio.fieldIndex(QStringLiteral("OP"));
+    const int dateColumn = run.cdsRelatorio.fieldIndex(QStringLiteral("DATA_PRODUCAO"));
+    for (int row = 0; row < run.cdsRelatorio.recordCount(); ++row) {
+        const QVariant op = run.cdsRelatorio.valueAt(row, opColumn);
+        if (op == previous) continue;
+        previous = op;
+        run.openEntradas(filters, op, run.cdsRelatorio.valueAt(row, dateColumn));
+        t.entryRows += run.cdsRelEntradas.recordCount() + run.cdsRelEntrTotalPorHabilit.recordCount();
+        ++t.orders;
+    }
+    t.entradas = timer.nsecsElapsed() / 1e9;
+    timer.restart();
+    run.openNomenclatura(filters);
+    t.nomenclatura = timer.nsecsElapsed() / 1e9;
+    return t;
+}
+
+Timing median(QList<Timing> runs)
+{
+    std::sort(runs.begin(), runs.end(), [](const Timing &a, const Timing &b) { return a.total() < b.total(); });
+    return runs.at(runs.size() / 2);
+}
+
+// The query plan of each statement as the engine runs it: lines that read a whole table are scans
+// of the history.
+void printPlans(const R20Filters &filters)
+{
+    R20DataRun run(Global_Library->DBXConnection);
+    run.stage(filters);
+    run.openRelatorio(filters);
+    const QVariant op = run.cdsRelatorio.fieldByName(QStringLiteral("OP")).value();
+    const QVariant date = run.cdsRelatorio.fieldByName(QStringLiteral("DATA_PRODUCAO")).value();
+    run.openEntradas(filters, op, date);
+    run.openNomenclatura(filters);
+    const std::pair<const char *, platform::db::Query *> queries[] = {
+        {"Q_Relatorio", &run.qRelatorio},
+        {"Q_RelEntradas", &run.qRelEntradas},
+        {"Q_RelEntrTotalPorHabilit", &run.qRelEntrTotalPorHabilit},
+        {"Q_EntradasSemSaidas", &run.qEntradasSemSaidas},
+        {"Q_EntradasNomenclatura", &run.qEntradasNomenclatura},
+        {"Q_EntradasNomenclaturaHabilit", &run.qEntradasNomenclaturaHabilit},
+    };
+    for (const auto &[name, query] : queries) {
+        platform::db::Query plan(Global_Library->DBXConnection);
+        plan.setSql(QStringList{QStringLiteral("EXPLAIN QUERY PLAN")} + query->sql());
+        for (const auto &param : query->params()) plan.setParam(param.name, param.value, param.type);
+        plan.open();
+        std::printf("-- %s\n", name);
+        for (plan.first(); !plan.eof(); plan.next())
+            std::printf("   %s\n", qUtf8Printable(plan.fieldByName(QStringLiteral("DETAIL")).asString()));
+    }
+}
+
+// Plan and time of a statement from a file (a variant of one of the queries), with the parameters the
+// run gives the report's queries for the day.
+void explainFile(const R20Filters &filters, const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw platform::db::DbError(QStringLiteral("Não foi possível ler %1.").arg(path));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    R20DataRun run(Global_Library->DBXConnection);
+    run.stage(filters);
+    run.openRelatorio(filters);
+    run.openEntradas(filters, run.cdsRelatorio.fieldByName(QStringLiteral("OP")).value(),
+                     run.cdsRelatorio.fieldByName(QStringLiteral("DATA_PRODUCAO")).value());
+    run.openNomenclatura(filters);
+    platform::db::ParamList known;
+    for (platform::db::Query *query : {&run.qRelatorio, &run.qRelEntradas, &run.qRelEntrTotalPorHabilit,
+                                       &run.qEntradasSemSaidas, &run.qEntradasNomenclatura}) {
+        known += query->params();
+    }
+    for (const bool plan : {true, false}) {
+        platform::db::Query query(Global_Library->DBXConnection);
+        query.setSql(plan ? QStringList{QStringLiteral("EXPLAIN QUERY PLAN")} + lines : lines);
+        for (auto &param : query.params()) {
+            for (const auto &value : known) {
+                if (value.name.compare(param.name, Qt::CaseInsensitive) == 0 && !value.value.isNull()) {
+                    param.value = value.value;
+                    param.type = value.type;
+                }
+            }
+        }
+        QElapsedTimer timer;
+        timer.start();
+        query.open();
+        if (plan) {
+            for (query.first(); !query.eof(); query.next())
+                std::printf("   %s\n", qUtf8Printable(query.fieldByName(QStringLiteral("DETAIL")).asString()));
+        } else {
+            std::printf("%d linhas em %.3f s\n", query.recordCount(), timer.nsecsElapsed() / 1e9);
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure as soon as it is known
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Tempo de um dia do R20 em ERPs de 30 e 365 dias."));
+    parser.addHelpOption();
+    const QCommandLineOption plans(QStringLiteral("plans"), QStringLiteral("Mostra o plano de cada consulta."));
+    const QCommandLineOption data(QStringLiteral("data"), QStringLiteral("Pasta dos ERPs gerados."), QStringLiteral("DIR"),
+                                  QCoreApplication::applicationDirPath());
+    const QCommandLineOption only(QStringLiteral("days"), QStringLiteral("Só o ERP deste tamanho (30 ou 365)."),
+                                  QStringLiteral("N"));
+    const QCommandLineOption explain(QStringLiteral("explain"),
+                                     QStringLiteral("Plano e tempo de uma variante de consulta (arquivo SQL)."),
+                                     QStringLiteral("FILE"));
+    parser.addOptions({plans, data, only, explain});
+    parser.process(app);
+
+    R20Filters filters;  // the form's defaults on the ERP's last day: every line, that day's production
+    filters.producaoInicio = filters.producaoFim = kLastDay;
+    filters.abateInicio = filters.abateFim = kLastDay.addDays(-1);
+
+    try {
+        QList<double> totals;
+        QList<int> sizes = {30, 365};
+        if (parser.isSet(only)) sizes = {parser.value(only).toInt()};
+        for (const int days : sizes) {
+            const QString folder = preparedErp(parser.value(data), days);
+            openEmbeddedSession(folder, benchLogin());
+            const DayFigures day = dayFigures(folder, kLastDay);
+            if (parser.isSet(plans)) printPlans(filters);
+            if (parser.isSet(explain)) {
+                explainFile(filters, parser.value(explain));
+                closeEmbeddedSession();
+                continue;
+            }
+            std::printf("ERP de %d dias, dia %s: %lld ordens, %lld lotes, %lld pesagens\n", days,
+                        qUtf8Printable(kLastDay.toString(QStringLiteral("dd/MM/yyyy"))), day.orders, day.lots,
+                        day.weighings);
+            double worst = 0;
+            for (const bool agrupar : {false, true}) {
+                R20Filters run = filters;
+                run.agruparHabilitacao = agrupar;
+                gather(run);  // warm the file cache, as a second report of the day would find it
+                QList<Timing> runs;
+                for (int i = 0; i < kRepetitions; ++i) runs << gather(run);
+                const Timing t = median(runs);
+                std::printf("  %s: %.3f s (mediana de %d) = staging %.3f + principal %.3f (%d linhas) + entradas %.3f "
+                            "(%d ordens, %d linhas) + nomenclatura %.3f\n",
+                            agrupar ? "agrupado por habilitação" : "por tipo de peça      ", t.total(), kRepetitions,
+                            t.stage, t.relatorio, t.rows, t.entradas, t.orders, t.entryRows, t.nomenclatura);
+                worst = std::max(worst, t.total());
+            }
+            totals << worst;
+            closeEmbeddedSession();
+        }
+        if (totals.size() < 2) return 0;
+        const double ratio = totals[1] / totals[0];
+        std::printf("Razão 365/30 (o pior dos dois agrupamentos): %.2f (meta: no máximo 1,5) %s\n", ratio,
+                    ratio <= 1.5 ? "OK" : "FORA DA META");
+        std::printf("Um dia no ERP de 365 dias: %.3f s (meta: menos de 0,5 s) %s\n", totals[1],
+                    totals[1] < 0.5 ? "OK" : "FORA DA META");
+        return 0;
+    } catch (const platform::db::DbError &error) {
+        std::fprintf(stderr, "bench_r20: %s\n%s\n", qUtf8Printable(error.message()), qUtf8Printable(error.statement()));
+        return 1;
+    }
+}

@@ -1,0 +1,175 @@
+// The six R20 queries as production sends them to Oracle: through the recording Oracle stand-in, each
+// query's text arrives exactly as written in its file (so the Oracle grammar check parses what
+// production runs), with its parameters bound the run's way: dates as whole days, switches as 0/1,
+// line, product, order and grouping as numbers.
+#include "R20DataRun.h"
+#include "RecordingDriver.h"
+#include "session/U_Global_Library.h"
+
+#include <QTest>
+
+using r20::R20Query;
+
+Q_DECLARE_METATYPE(R20Query)
+
+namespace {
+
+const QDate kDia(2024, 3, 5);
+const QDateTime kDiaInteiro(kDia, QTime(0, 0));
+const QDateTime kAbateInteiro(kDia.addDays(-1), QTime(0, 0));
+
+QString textOf(R20Query query)
+{
+    return r20::r20QuerySql(query).join(QLatin1Char('\n'));
+}
+
+R20Filters filters(bool agrupar)
+{
+    R20Filters f;
+    f.linha = 5;
+    f.producaoInicio = f.producaoFim = kDia;
+    f.abateInicio = f.abateFim = kDia.addDays(-1);
+    f.filtrarDataAbate = true;
+    f.tiposPeca = {1, 3};
+    f.destinos = {QStringLiteral("MI")};
+    f.produto = 2001;
+    f.quebraLoteEua = true;
+    f.agruparHabilitacao = agrupar;
+    return f;
+}
+
+// The main query answers one row of order 10 on the report day; the collection of orders answers 10.
+recording::Answer answer(const recording::Statement &statement)
+{
+    if (statement.sql == textOf(R20Query::Relatorio))
+        return {{QStringLiteral("OP"), QStringLiteral("DATA_PRODUCAO")}, {{10.0, kDiaInteiro}}, {}};
+    if (statement.sql.contains(QLatin1String("from zelta_pcp.lote_entrada l")))
+        return {{QStringLiteral("ID_TABELA_PCP")}, {{10.0}}, {}};
+    return {};
+}
+
+QVariant bound(const recording::Statement &statement, const QString &name)
+{
+    for (auto it = statement.binds.begin(); it != statement.binds.end(); ++it) {
+        if (it.key().compare(QLatin1Char(':') + name, Qt::CaseInsensitive) == 0) return it.value();
+    }
+    return QVariant(QMetaType(QMetaType::Void));
+}
+
+}  // namespace
+
+class tst_R20QueriesOracle : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        recording::install();
+        Global_Library = new TGlobal_Library;
+        Global_Library->setRolePassword(QStringLiteral("ROLE"));
+        Global_Library->DBXConnection->open();
+    }
+    void cleanupTestCase()
+    {
+        delete Global_Library;
+        Global_Library = nullptr;
+        recording::uninstall();
+    }
+
+    void textArrivesUnchanged_data();
+    void textArrivesUnchanged();
+    void commentsHoldNoQuoteNorQuestionMark_data();
+    void commentsHoldNoQuoteNorQuestionMark();
+};
+
+void tst_R20QueriesOracle::textArrivesUnchanged_data()
+{
+    QTest::addColumn<R20Query>("query");
+    QTest::addColumn<bool>("agrupar");
+    QTest::addColumn<QVariantMap>("binds");
+    const QVariantMap common = {{"ID_LINHA_PRODUCAO", 5.0}, {"CODIGO_PRODUTO", 2001.0}, {"FILTRAR_DATA_ABATE", 1},
+                                {"DATA_ABATE_INICIAL", kAbateInteiro}, {"DATA_ABATE_FINAL", kAbateInteiro}};
+    QVariantMap relatorio = common;
+    relatorio.insert({{"DATA_INICIAL", kDiaInteiro}, {"DATA_FINAL", kDiaInteiro}, {"FILTRAR_DATA_PRODUCAO", 1},
+                      {"FILTRAR_TIPO_PECA", 1}, {"FILTRAR_DESTINO", 1}, {"AGRUPA_LOTE_EUA", 1}});
+    QVariantMap semSaidas = common;
+    semSaidas.insert({{"DATA_INICIAL", kDiaInteiro}, {"DATA_FINAL", kDiaInteiro}});
+    const auto entries = [&](double agrupar, bool oneOrder) {
+        QVariantMap binds = common;
+        binds.insert({{"AGRUPAR_HABILITACAO", agrupar}, {"FILTRAR_DESTINO", 1}, {"DATA_PRODUCAO", kDiaInteiro}});
+        if (oneOrder) binds.insert("ID_TABELA_PCP", 10.0);
+        return binds;
+    };
+    QTest::newRow("Q_Relatorio") << R20Query::Relatorio << false << relatorio;
+    QTest::newRow("Q_EntradasSemSaidas") << R20Query::EntradasSemSaidas << false << semSaidas;
+    QTest::newRow("Q_RelEntradas") << R20Query::RelEntradas << false << entries(0, true);
+    QTest::newRow("Q_RelEntrTotalPorHabilit") << R20Query::RelEntrTotalPorHabilit << true << entries(1, true);
+    QTest::newRow("Q_EntradasNomenclatura") << R20Query::EntradasNomenclatura << false << entries(0, false);
+    QTest::newRow("Q_EntradasNomenclaturaHabilit") << R20Query::EntradasNomenclaturaHabilit << true << entries(1, false);
+}
+
+void tst_R20QueriesOracle::textArrivesUnchanged()
+{
+    QFETCH(R20Query, query);
+    QFETCH(bool, agrupar);
+    QFETCH(QVariantMap, binds);
+    recording::clear();
+    recording::setResponder(answer);
+    R20DataRun run(Global_Library->DBXConnection);
+    run.runAll(filters(agrupar));
+    recording::setResponder({});
+
+    const QString text = textOf(query);
+    QVERIFY(!text.isEmpty());
+    QList<recording::Statement> sent;
+    for (const auto &statement : recording::statements()) {
+        if (statement.sql == text) sent << statement;
+    }
+    QCOMPARE(sent.size(), 1);
+    const recording::Statement &statement = sent.first();
+    QCOMPARE(statement.binds.size(), binds.size());
+    for (auto it = binds.begin(); it != binds.end(); ++it) {
+        const QVariant value = bound(statement, it.key());
+        QVERIFY2(value.isValid(), qPrintable(it.key()));
+        switch (it.value().typeId()) {
+        case QMetaType::Int:  // a switch: a whole number
+            QVERIFY2(value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int, qPrintable(it.key()));
+            QCOMPARE(value.toInt(), it.value().toInt());
+            break;
+        case QMetaType::Double:
+            QVERIFY2(value.typeId() == QMetaType::Double, qPrintable(it.key()));
+            QCOMPARE(value.toDouble(), it.value().toDouble());
+            break;
+        default:
+            QCOMPARE(value.typeId(), int(QMetaType::QDateTime));
+            QCOMPARE(value.toDateTime(), it.value().toDateTime());
+        }
+    }
+}
+
+void tst_R20QueriesOracle::commentsHoldNoQuoteNorQuestionMark_data()
+{
+    QTest::addColumn<R20Query>("query");
+    for (const auto &[name, query] : {std::pair{"Q_Relatorio", R20Query::Relatorio}, {"Q_RelEntradas", R20Query::RelEntradas},
+                                      {"Q_RelEntrTotalPorHabilit", R20Query::RelEntrTotalPorHabilit},
+                                      {"Q_EntradasSemSaidas", R20Query::EntradasSemSaidas},
+                                      {"Q_EntradasNomenclatura", R20Query::EntradasNomenclatura},
+                                      {"Q_EntradasNomenclaturaHabilit", R20Query::EntradasNomenclaturaHabilit}})
+        QTest::newRow(name) << query;
+}
+
+// Qt's Oracle and ODBC drivers find placeholders by scanning the text with its quotes but not its
+// comments: a quote in a comment hides every placeholder after it, which then stays unbound, and a
+// question mark is taken for a positional placeholder and rewritten in the text sent.
+void tst_R20QueriesOracle::commentsHoldNoQuoteNorQuestionMark()
+{
+    QFETCH(R20Query, query);
+    for (const QString &line : r20::r20QuerySql(query)) {
+        const qsizetype comment = line.indexOf(QLatin1String("--"));
+        if (comment < 0) continue;
+        QVERIFY2(!line.mid(comment).contains(QLatin1Char('\'')), qPrintable(line));
+        QVERIFY2(!line.mid(comment).contains(QLatin1Char('?')), qPrintable(line));
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_R20QueriesOracle)
+#include "tst_r20_queries_oracle.moc"
