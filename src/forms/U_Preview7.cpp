@@ -245,10 +245,14 @@ void TCF_Preview7::Execute(platform::report::Report *report)
 void TCF_Preview7::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous()) {
-        FormShow();
-        NumEdit1->setFocus(Qt::OtherFocusReason);
-    }
+    if (event->spontaneous()) return;
+    const bool fieldStillActive = focusWidget() == NumEdit1;
+    FormShow();
+    NumEdit1->setFocus(Qt::OtherFocusReason);
+    // Shown again with the page field still its active control: the field is not entered anew, so
+    // the entry handler runs once the window is up.
+    if (fieldStillActive)
+        QMetaObject::invokeMethod(this, handler(this, &TCF_Preview7::NumEdit1Enter), Qt::QueuedConnection);
 }
 
 void TCF_Preview7::FormShow()
@@ -263,7 +267,12 @@ void TCF_Preview7::NumEdit1Enter()
 {
     if (Executed || !ppViewer1->report()) return;
     Executed = true;  // set first: the window stays responsive while the pages are made
-    ppViewer1->generate();
+    // The run starts from the window's event loop, not from inside the focus change: the window may
+    // be entered while it is still being shown, before its modal loop runs, and closing it during
+    // the run must end that loop.
+    QMetaObject::invokeMethod(this, [this] {
+        if (isVisible()) platform::ui::runHandler([this] { ppViewer1->generate(); }, this);
+    }, Qt::QueuedConnection);
 }
 
 void TCF_Preview7::NumEdit1Exit()
@@ -336,7 +345,11 @@ void TCF_Preview7::NumEdit1KeyDown(int &Key, Qt::KeyboardModifiers Shift)
 
 void TCF_Preview7::ppViewer1PageChange()
 {
-    if (ppViewer1->absolutePageNo() > 0) NumEdit1->setValue(ppViewer1->absolutePageNo());
+    if (ppViewer1->absolutePageNo() <= 0) return;
+    NumEdit1->setValue(ppViewer1->absolutePageNo());
+    // The field stays ready to be typed over while it is the window's active control, also when the
+    // page changes as the window is still being activated.
+    if (focusWidget() == NumEdit1) NumEdit1->selectAll();
 }
 
 void TCF_Preview7::ppViewer1StatusChange() { L_Status->setText(ppViewer1->statusText()); }
@@ -349,9 +362,9 @@ void TCF_Preview7::SpeedButton6Click() { ppViewer1->lastPage(); }
 void TCF_Preview7::AdrockComboBox1Change()
 {
     const QString item = AdrockComboBox1->currentText();
-    if (item == QLatin1String("Largura da Página")) {
+    if (item == QStringLiteral("Largura da Página")) {
         ppViewer1->setZoomSetting(Viewer::ZoomSetting::PageWidth);
-    } else if (item == QLatin1String("Página Inteira")) {
+    } else if (item == QStringLiteral("Página Inteira")) {
         ppViewer1->setZoomSetting(Viewer::ZoomSetting::WholePage);
     } else if (item == QLatin1String("Tamanho Normal")) {
         ppViewer1->setZoomPercentage(100);

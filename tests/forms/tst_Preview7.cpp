@@ -1,0 +1,408 @@
+// The preview window driven as a user would: Execute, the page field's keys, the zoom list, the
+// buttons, the pop-up menu's shortcuts, printing from the preview, closing while pages are made.
+#include "bench/report/R20LikeReport.h"
+#include "forms/NumEdit.h"
+#include "forms/U_Preview7.h"
+#include "platform/report/DialogAnswer.h"
+#include "platform/report/PrintDialog.h"
+#include "platform/report/Viewer.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest>
+
+using platform::report::PrintDialog;
+using platform::report::Report;
+using platform::report::Viewer;
+
+class tst_Preview7 : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void components_data();
+    void components();
+    void popupMenuItems();
+    void executeOpensAtPageWidthOnPageOne();
+    void generatesOncePerShowing();
+    void pageFieldKeys_data();
+    void pageFieldKeys();
+    void zoomList_data();
+    void zoomList();
+    void normalSizeEqualsHundredPercent();
+    void navigationButtons();
+    void shortcutsWorkAnywhere();
+    void printFromPreviewStaysOnScreen();
+    void closingWhileGeneratingStopsTheRun();
+    void screenshot();
+
+private:
+    // A preview shown (not modal) with the report generated into it, the page field focused.
+    void showPreview();
+    void keys(const QString &sequence);
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<r20like::R20LikeReport> m_report;
+    std::unique_ptr<TCF_Preview7> m_preview;
+};
+
+namespace {
+
+bool generated(const TCF_Preview7 *w)
+{
+    const auto doc = w->ppViewer1->document();
+    return w->Executed && !w->ppViewer1->isGenerating() && doc && doc->complete;
+}
+
+// Acts on the modal preview once its report has been generated.
+void whenGenerated(std::function<void(TCF_Preview7 *)> action)
+{
+    auto *timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, qApp, [timer, action] {
+        auto *w = qobject_cast<TCF_Preview7 *>(QApplication::activeModalWidget());
+        if (!w || !generated(w)) return;
+        timer->deleteLater();
+        timer->stop();
+        action(w);
+        if (w->isVisible()) w->reject();  // a failed check must not leave the window open
+    });
+    timer->start(20);
+}
+
+}  // namespace
+
+void tst_Preview7::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    QVERIFY(m_dir.isValid());
+}
+
+void tst_Preview7::init() { m_report = std::make_unique<r20like::R20LikeReport>(3); }  // 6 pages
+
+void tst_Preview7::cleanup()
+{
+    m_preview.reset();
+    m_report.reset();
+}
+
+void tst_Preview7::showPreview()
+{
+    m_preview = std::make_unique<TCF_Preview7>();
+    m_preview->resize(1100, 800);
+    m_preview->ppViewer1->setReport(&m_report->report);
+    m_preview->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_preview.get()));
+    QTRY_VERIFY(generated(m_preview.get()));
+    QCOMPARE(m_preview->ppViewer1->pageCount(), 6);
+    QCOMPARE(QApplication::focusWidget(), m_preview->NumEdit1);
+}
+
+// "3 Enter", "Ctrl+End", "PgDn PgDn": keys typed into the focused widget.
+void tst_Preview7::keys(const QString &sequence)
+{
+    for (const QString &k : sequence.split(' ', Qt::SkipEmptyParts)) {
+        const QKeySequence key = QKeySequence::fromString(k == "PgDn" ? "PgDown" : k);
+        QTest::keyClick(QApplication::focusWidget(), key[0].key(), key[0].keyboardModifiers());
+    }
+}
+
+void tst_Preview7::components_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("B_Sair") << "B_Sair" << "Fechar a janela" << QSize(65, 50);
+    QTest::newRow("B_Imprime") << "B_Imprime" << "Imprimir o relatório" << QSize(65, 50);
+    QTest::newRow("SpeedButton3") << "SpeedButton3" << "Primeira página" << QSize(25, 25);
+    QTest::newRow("SpeedButton4") << "SpeedButton4" << "Página anterior" << QSize(25, 25);
+    QTest::newRow("SpeedButton5") << "SpeedButton5" << "Próxima página" << QSize(25, 25);
+    QTest::newRow("SpeedButton6") << "SpeedButton6" << "Última página" << QSize(25, 25);
+    QTest::newRow("AdrockComboBox1") << "AdrockComboBox1" << "Zoom" << QSize();
+    QTest::newRow("NumEdit1") << "NumEdit1" << "Ir para a página ..." << QSize();
+}
+
+void tst_Preview7::components()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, hint);
+    QFETCH(QSize, size);
+    TCF_Preview7 preview;
+    QCOMPARE(preview.windowTitle(), QString("Visualização"));
+    auto *widget = preview.findChild<QWidget *>(name);
+    QVERIFY(widget);
+    QCOMPARE(widget->toolTip(), hint);
+    if (size.isValid()) QCOMPARE(widget->size(), size);
+    QCOMPARE(preview.B_Sair->text(), QString("&Sair"));
+    QCOMPARE(preview.B_Imprime->text(), QString("&Imprime"));
+    QCOMPARE(preview.Label1->text(), QString("Paginação"));
+    QCOMPARE(preview.Label2->text(), QString("Zoom"));
+    QCOMPARE(preview.L_Status->text(), QString("..."));
+    QVERIFY(preview.L_Status->font().bold());
+    QCOMPARE(preview.Panel1->height(), 15);
+    QCOMPARE(preview.ToolBar1->height(), 55);
+    QCOMPARE(preview.AdrockComboBox1->width(), 124);
+    QVERIFY(!preview.AdrockComboBox1->isEditable());
+    QStringList items;
+    for (int i = 0; i < preview.AdrockComboBox1->count(); ++i) items << preview.AdrockComboBox1->itemText(i);
+    QCOMPARE(items, (QStringList{"Largura da Página", "Página Inteira", "Tamanho Normal", "10%", "25%", "50%", "75%",
+                                 "100%", "150%"}));
+    QCOMPARE(preview.NumEdit1->Value(), 1.0);
+    QCOMPARE(preview.NumEdit1->Decimals(), 0);
+    QVERIFY(preview.NumEdit1->ShowSeparator());
+    QCOMPARE(preview.NumEdit1->Alignment(), Qt::AlignHCenter);
+    QVERIFY(preview.NumEdit1->font().bold());
+    QCOMPARE(preview.NumEdit1->font().pixelSize(), 13);
+    QCOMPARE(preview.NumEdit1->height(), 24);
+}
+
+void tst_Preview7::popupMenuItems()
+{
+    TCF_Preview7 preview;
+    QStringList items;
+    for (QAction *a : preview.PopupMenu1->actions())
+        items << (a->isSeparator() ? QString("-") : a->text() + " " + a->shortcut().toString());
+    QCOMPARE(items, (QStringList{"Imprime Ctrl+P", "-", "Ir para página ... Ctrl+G", "Zoom Ctrl+Z", "-", "Sair Esc"}));
+}
+
+void tst_Preview7::executeOpensAtPageWidthOnPageOne()
+{
+    TCF_Preview7 preview;
+    bool checked = false;
+    // Checked once the pages are made (the window answers the user meanwhile).
+    whenGenerated([&](TCF_Preview7 *w) {
+        QVERIFY(w->windowState() & Qt::WindowMaximized);
+        QCOMPARE(QApplication::focusWidget(), w->NumEdit1);
+        QCOMPARE(w->AdrockComboBox1->currentText(), QString("Largura da Página"));
+        QCOMPARE(w->ppViewer1->zoomSetting(), Viewer::ZoomSetting::PageWidth);
+        QCOMPARE(w->ppViewer1->pageCount(), 6);
+        QCOMPARE(w->NumEdit1->Value(), 1.0);
+        QCOMPARE(w->L_Status->text(), QString("Página 1 de 6"));
+        checked = true;
+        QTest::keyClick(w->NumEdit1, Qt::Key_Escape);
+    });
+    preview.Execute(&m_report->report);  // returns when the window closes
+    QVERIFY(checked);
+    QVERIFY(!preview.isVisible());
+    QVERIFY(m_report->report.devices().isEmpty());  // the viewer let go of the report
+}
+
+void tst_Preview7::generatesOncePerShowing()
+{
+    int runs = 0;
+    m_report->report.setBeforePrint([&](Report *) { ++runs; });
+    showPreview();
+    QCOMPARE(runs, 1);
+    // Leaving the field and coming back does not run the report again.
+    m_preview->AdrockComboBox1->setFocus();
+    m_preview->NumEdit1->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), m_preview->NumEdit1);
+    QCOMPARE(runs, 1);
+    // A new showing runs it again.
+    m_preview->hide();
+    m_preview->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_preview.get()));
+    QTRY_COMPARE(runs, 2);
+    QTRY_VERIFY(generated(m_preview.get()));
+}
+
+void tst_Preview7::pageFieldKeys_data()
+{
+    QTest::addColumn<QString>("zoom");
+    QTest::addColumn<QString>("sequence");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("vertical");  // "top", "bottom" or a position
+    QTest::addColumn<int>("horizontal");
+    QTest::newRow("3 Enter") << "" << "3 Return" << 3 << "top" << 0;
+    QTest::newRow("past the end") << "" << "9 9 Return" << 6 << "top" << 0;
+    QTest::newRow("Ctrl+End") << "" << "Ctrl+End" << 6 << "top" << 0;
+    QTest::newRow("Ctrl+End Ctrl+Home") << "" << "Ctrl+End Ctrl+Home" << 1 << "top" << 0;
+    QTest::newRow("End") << "" << "End" << 1 << "bottom" << 0;
+    QTest::newRow("End Home") << "" << "End Home" << 1 << "top" << 0;
+    QTest::newRow("Shift+End") << "" << "Shift+End" << 1 << "bottom" << 0;
+    QTest::newRow("Ctrl+Shift+End") << "" << "Ctrl+Shift+End" << 1 << "bottom" << 0;
+    QTest::newRow("PgDn") << "" << "PgDn" << 1 << "200" << 0;
+    QTest::newRow("PgDn at the bottom") << "" << "End PgDn" << 2 << "top" << 0;
+    QTest::newRow("PgUp") << "" << "End PgUp" << 1 << "bottom-200" << 0;
+    QTest::newRow("PgUp at the top") << "" << "2 Return PgUp" << 1 << "bottom" << 0;
+    QTest::newRow("PgUp on page one") << "" << "PgUp" << 1 << "top" << 0;
+    QTest::newRow("PgDn at the end") << "" << "Ctrl+End End PgDn" << 6 << "bottom" << 0;
+    QTest::newRow("Down") << "" << "Down Down" << 1 << "40" << 0;
+    QTest::newRow("Down Up") << "" << "Down Up" << 1 << "top" << 0;
+    QTest::newRow("Right at 150%") << "150%" << "Right Right Left" << 1 << "top" << 20;
+    QTest::newRow("whole page PgDn") << "Página Inteira" << "PgDn PgDn" << 3 << "top" << 0;
+}
+
+void tst_Preview7::pageFieldKeys()
+{
+    QFETCH(QString, zoom);
+    QFETCH(QString, sequence);
+    QFETCH(int, page);
+    QFETCH(QString, vertical);
+    QFETCH(int, horizontal);
+    showPreview();
+    if (!zoom.isEmpty()) {
+        m_preview->AdrockComboBox1->setCurrentText(zoom);
+        QTRY_COMPARE(QApplication::focusWidget(), m_preview->NumEdit1);
+    }
+    keys(sequence);
+    Viewer *viewer = m_preview->ppViewer1;
+    QCOMPARE(viewer->absolutePageNo(), page);
+    QCOMPARE(m_preview->NumEdit1->Value(), double(page));
+    const int bottom = viewer->verticalRange() - viewer->clientHeight();
+    int expected = 0;
+    if (vertical == "bottom") expected = bottom;
+    else if (vertical == "bottom-200") expected = bottom - 200;
+    else if (vertical != "top") expected = vertical.toInt();
+    QCOMPARE(viewer->verticalBar()->value(), std::max(0, expected));
+    QCOMPARE(viewer->horizontalBar()->value(), horizontal);
+    QCOMPARE(QApplication::focusWidget(), m_preview->NumEdit1);
+}
+
+void tst_Preview7::zoomList_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("setting");  // 0 page width, 1 whole page, 2 percentage
+    QTest::addColumn<int>("percentage");  // of the percentage setting
+    QTest::newRow("Largura da Página") << "Largura da Página" << 0 << 0;
+    QTest::newRow("Página Inteira") << "Página Inteira" << 1 << 0;
+    QTest::newRow("Tamanho Normal") << "Tamanho Normal" << 2 << 100;
+    for (int p : {10, 25, 50, 75, 100, 150}) QTest::newRow(qPrintable(QString("%1%").arg(p))) << QString("%1%").arg(p) << 2 << p;
+}
+
+void tst_Preview7::zoomList()
+{
+    QFETCH(QString, item);
+    QFETCH(int, setting);
+    QFETCH(int, percentage);
+    showPreview();
+    // Chosen with the keyboard, as a user would: Ctrl+Z to the list, then the item.
+    keys("Ctrl+Z");
+    QCOMPARE(QApplication::focusWidget(), m_preview->AdrockComboBox1);
+    if (item != "Largura da Página") m_preview->AdrockComboBox1->setCurrentText(item);
+    else {
+        m_preview->AdrockComboBox1->setCurrentText("50%");
+        m_preview->AdrockComboBox1->setCurrentText(item);
+    }
+    Viewer *viewer = m_preview->ppViewer1;
+    QCOMPARE(int(viewer->zoomSetting()), setting);
+    if (setting == 2) QCOMPARE(viewer->zoomPercentage(), percentage);
+    if (setting == 2) QVERIFY(qAbs(viewer->scale() - percentage / 100.0 * viewer->logicalDpiX() / 25.4) < 1e-9);
+    QTRY_COMPARE(QApplication::focusWidget(), m_preview->NumEdit1);  // back to the page field
+}
+
+void tst_Preview7::normalSizeEqualsHundredPercent()
+{
+    showPreview();
+    m_preview->AdrockComboBox1->setCurrentText("Tamanho Normal");
+    const double normal = m_preview->ppViewer1->scale();
+    const int range = m_preview->ppViewer1->verticalRange();
+    m_preview->AdrockComboBox1->setCurrentText("100%");
+    QCOMPARE(m_preview->ppViewer1->scale(), normal);
+    QCOMPARE(m_preview->ppViewer1->verticalRange(), range);
+}
+
+void tst_Preview7::navigationButtons()
+{
+    showPreview();
+    QTest::mouseClick(m_preview->SpeedButton5, Qt::LeftButton);
+    QCOMPARE(m_preview->ppViewer1->absolutePageNo(), 2);
+    QCOMPARE(m_preview->NumEdit1->Value(), 2.0);
+    QTest::mouseClick(m_preview->SpeedButton6, Qt::LeftButton);
+    QCOMPARE(m_preview->NumEdit1->Value(), 6.0);
+    QTest::mouseClick(m_preview->SpeedButton4, Qt::LeftButton);
+    QCOMPARE(m_preview->ppViewer1->absolutePageNo(), 5);
+    QCOMPARE(m_preview->L_Status->text(), QString("Página 5 de 6"));
+    QTest::mouseClick(m_preview->SpeedButton3, Qt::LeftButton);
+    QCOMPARE(m_preview->ppViewer1->absolutePageNo(), 1);
+    QCOMPARE(m_preview->NumEdit1->Value(), 1.0);
+}
+
+void tst_Preview7::shortcutsWorkAnywhere()
+{
+    showPreview();
+    keys("Ctrl+Z");
+    QCOMPARE(QApplication::focusWidget(), m_preview->AdrockComboBox1);
+    keys("Ctrl+G");
+    QCOMPARE(QApplication::focusWidget(), m_preview->NumEdit1);
+    // Ctrl+P from the zoom list opens the print dialog; cancelled, the preview stays.
+    keys("Ctrl+Z");
+    bool printAsked = false;
+    answerNextDialog<PrintDialog>([&](PrintDialog *d) {
+        printAsked = true;
+        d->reject();
+    });
+    keys("Ctrl+P");
+    QVERIFY(printAsked);
+    QVERIFY(m_preview->isVisible());
+    m_preview->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_preview.get()));
+    // Esc from the zoom list closes the window.
+    m_preview->AdrockComboBox1->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), m_preview->AdrockComboBox1);
+    keys("Esc");
+    QVERIFY(!m_preview->isVisible());
+}
+
+void tst_Preview7::printFromPreviewStaysOnScreen()
+{
+    showPreview();
+    keys("4 Return");
+    const auto shown = m_preview->ppViewer1->document();
+    const QString file = m_dir.filePath("preview.pdf");
+    answerNextDialog<PrintDialog>([&](PrintDialog *d) {
+        d->findChild<QRadioButton *>("rbPdf")->setChecked(true);
+        d->findChild<QLineEdit *>("edtFile")->setText(file);
+        d->accept();
+    });
+    QTest::mouseClick(m_preview->B_Imprime, Qt::LeftButton);
+    QProcess info;
+    info.start("pdfinfo", {file});
+    info.waitForFinished(30000);
+    QVERIFY(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(R"(Pages:\s+6\b)")));
+    QVERIFY(m_preview->isVisible());
+    QCOMPARE(m_preview->ppViewer1->document(), shown);
+    QCOMPARE(m_preview->ppViewer1->absolutePageNo(), 4);
+    QCOMPARE(m_preview->L_Status->text(), QString("Página 4 de 6"));
+    QCOMPARE(m_report->report.deviceType(), Report::DeviceType::Screen);
+}
+
+void tst_Preview7::closingWhileGeneratingStopsTheRun()
+{
+    r20like::R20LikeReport big(40);  // 80 pages
+    TCF_Preview7 preview;
+    int pagesMade = 0;
+    big.report.pageHeader()->setBeforePrint([&](platform::report::Band *) {
+        if (++pagesMade == 3) QTest::keyClick(preview.NumEdit1, Qt::Key_Escape);  // the user closes the window
+    });
+    preview.Execute(&big.report);
+    QVERIFY(!preview.isVisible());
+    QVERIFY(!big.report.isGenerating());
+    QVERIFY(pagesMade < 10);
+    QVERIFY(!big.report.document()->complete);
+}
+
+void tst_Preview7::screenshot()
+{
+    showPreview();
+    keys("2 Return");
+    m_preview->AdrockComboBox1->setCurrentText("Página Inteira");
+    QTRY_COMPARE(QApplication::focusWidget(), m_preview->NumEdit1);
+    const QImage shot = m_preview->grab().toImage();
+    QCOMPARE(shot.size(), m_preview->size());
+    const QByteArray dir = qgetenv("R20_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) QVERIFY(shot.save(QString::fromLocal8Bit(dir) + "/preview7.png"));
+}
+
+QTEST_MAIN(tst_Preview7)
+#include "tst_Preview7.moc"
