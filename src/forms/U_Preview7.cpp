@@ -73,6 +73,7 @@ QFrame *titledPanel(QWidget *parent, const QString &name, QLabel *&title, const 
     auto *panel = new QFrame(parent);
     panel->setObjectName(name);
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);  // as wide as its controls
     title = new QLabel(caption, panel);
     QPalette navy = title->palette();
     navy.setColor(QPalette::WindowText, QColor(0, 0, 128));

@@ -102,6 +102,7 @@ void tst_Preview7::showPreview()
     m_preview->resize(1100, 800);
     m_preview->ppViewer1->setReport(&m_report->report);
     m_preview->show();
+    m_preview->activateWindow();  // no window manager under Xvfb
     QVERIFY(QTest::qWaitForWindowActive(m_preview.get()));
     QTRY_VERIFY(generated(m_preview.get()));
     QCOMPARE(m_preview->ppViewer1->pageCount(), 6);
