@@ -25,7 +25,7 @@
 namespace {
 
 const QDate kLastDay(2024, 3, 5);
-constexpr int kRepetitions = 5;
+constexpr int kRepetitions = 7;
 
 erp::ErpLogin benchLogin()
 {
@@ -246,40 +246,62 @@ int main(int argc, char *argv[])
     filters.producaoInicio = filters.producaoFim = kLastDay;
     filters.abateInicio = filters.abateFim = kLastDay.addDays(-1);
 
+    // One session per ERP, both open; the measures alternate between them so that the load of the
+    // machine weighs on both alike.
+    struct Erp {
+        int days = 0;
+        TGlobal_Library *session = nullptr;
+        DayFigures day;
+        QList<Timing> runs[2];  // by piece type, grouped by habilitation
+    };
+    QList<Erp> erps;
+    const auto closeAll = [&] {
+        for (Erp &erp : erps) delete erp.session;
+        Global_Library = nullptr;
+    };
     try {
-        QList<double> totals;
         QList<int> sizes = {30, 365};
         if (parser.isSet(only)) sizes = {parser.value(only).toInt()};
         for (const int days : sizes) {
             const QString folder = preparedErp(parser.value(data), days);
+            Global_Library = nullptr;
             openEmbeddedSession(folder, benchLogin());
-            const DayFigures day = dayFigures(folder, kLastDay);
+            erps.append({days, Global_Library, dayFigures(folder, kLastDay), {}});
             if (parser.isSet(plans)) printPlans(filters);
-            if (parser.isSet(explain)) {
-                explainFile(filters, parser.value(explain));
-                closeEmbeddedSession();
-                continue;
+            if (parser.isSet(explain)) explainFile(filters, parser.value(explain));
+        }
+        if (parser.isSet(explain)) {
+            closeAll();
+            return 0;
+        }
+        for (int i = -1; i < kRepetitions; ++i) {  // the first round only warms the file cache
+            for (Erp &erp : erps) {
+                Global_Library = erp.session;
+                for (const bool agrupar : {false, true}) {
+                    R20Filters run = filters;
+                    run.agruparHabilitacao = agrupar;
+                    const Timing t = gather(run);
+                    if (i >= 0) erp.runs[agrupar ? 1 : 0] << t;
+                }
             }
-            std::printf("ERP de %d dias, dia %s: %lld ordens, %lld lotes, %lld pesagens\n", days,
-                        qUtf8Printable(kLastDay.toString(QStringLiteral("dd/MM/yyyy"))), day.orders, day.lots,
-                        day.weighings);
+        }
+        QList<double> totals;
+        for (const Erp &erp : erps) {
+            std::printf("ERP de %d dias, dia %s: %lld ordens, %lld lotes, %lld pesagens\n", erp.days,
+                        qUtf8Printable(kLastDay.toString(QStringLiteral("dd/MM/yyyy"))), erp.day.orders, erp.day.lots,
+                        erp.day.weighings);
             double worst = 0;
-            for (const bool agrupar : {false, true}) {
-                R20Filters run = filters;
-                run.agruparHabilitacao = agrupar;
-                gather(run);  // warm the file cache, as a second report of the day would find it
-                QList<Timing> runs;
-                for (int i = 0; i < kRepetitions; ++i) runs << gather(run);
-                const Timing t = median(runs);
+            for (const int grouping : {0, 1}) {
+                const Timing t = median(erp.runs[grouping]);
                 std::printf("  %s: %.3f s (mediana de %d) = staging %.3f + principal %.3f (%d linhas) + entradas %.3f "
                             "(%d ordens, %d linhas) + nomenclatura %.3f\n",
-                            agrupar ? "agrupado por habilitação" : "por tipo de peça      ", t.total(), kRepetitions,
+                            grouping ? "agrupado por habilitação" : "por tipo de peça        ", t.total(), kRepetitions,
                             t.stage, t.relatorio, t.rows, t.entradas, t.orders, t.entryRows, t.nomenclatura);
                 worst = std::max(worst, t.total());
             }
             totals << worst;
-            closeEmbeddedSession();
         }
+        closeAll();
         if (totals.size() < 2) return 0;
         const double ratio = totals[1] / totals[0];
         std::printf("Razão 365/30 (o pior dos dois agrupamentos): %.2f (meta: no máximo 1,5) %s\n", ratio,
@@ -288,6 +310,7 @@ int main(int argc, char *argv[])
                     totals[1] < 0.5 ? "OK" : "FORA DA META");
         return 0;
     } catch (const platform::db::DbError &error) {
+        closeAll();
         std::fprintf(stderr, "bench_r20: %s\n%s\n", qUtf8Printable(error.message()), qUtf8Printable(error.statement()));
         return 1;
     }
