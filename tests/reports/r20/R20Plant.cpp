@@ -223,6 +223,13 @@ void R20Plant::receivedQuarter(int lote, int codigoProduto, int destino, bool qu
         insert(QStringLiteral("ZELTA_PCP.QUARTEIO"), {{"ID_QUARTEIO", lote}, {"ID_LOTE_ENTRADA", lote}, {"BANDA", 1}});
 }
 
+void R20Plant::untrack(int lote)
+{
+    erp::SqliteStatement(m_erp->handle(),
+                         QStringLiteral("DELETE FROM ZELTA_PCP.RECEPCAO_ITEM_RASTREADO WHERE ID_ITEM_RECEPCAO_PRODUTO = ?"))
+        .run({lote});
+}
+
 void R20Plant::entryRecord(int id, int op, int procedencia, const Values &extra)
 {
     insert(QStringLiteral("ZELTA_PCP.ORDEM_PRODUCAO"),

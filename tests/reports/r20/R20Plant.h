@@ -66,6 +66,7 @@ public:
     // record; registered at quartering when `quartered`.
     void receivedQuarter(int lote, int codigoProduto, int destino, bool quartered, const Values &loteExtra = {},
                          const Values &trackedExtra = {});
+    void untrack(int lote);  // the received quarter's item loses its tracked record
 
     // The deboning room: an entry record of an order and a quarter weighed into it (product and
     // carcass from the quarter's lot unless given).

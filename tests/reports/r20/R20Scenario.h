@@ -7,11 +7,22 @@
 #include "erp/ErpTestFolder.h"
 
 #include <QMetaType>
+#include <QTest>
 #include <functional>
 
 using Scenario = std::function<void(R20Plant &)>;
 Q_DECLARE_METATYPE(Scenario)
 Q_DECLARE_METATYPE(R20Filters)
+
+// Runs a step of a case; a database error fails the case with its message instead of ending the test.
+#define R20_STEP(step)                                                      \
+    do {                                                                    \
+        try {                                                               \
+            step;                                                           \
+        } catch (const platform::db::DbError &error) {                      \
+            QFAIL(qPrintable(error.message() + QLatin1Char('\n') + error.statement().left(200))); \
+        }                                                                   \
+    } while (false)
 
 // The form's defaults on the report day: production range that day (on), slaughter range the day
 // before (off), every line, product and piece type; then the case's changes.

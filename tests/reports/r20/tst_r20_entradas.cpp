@@ -163,6 +163,12 @@ void tst_R20Entradas::byPieceType_data()
         receivedQuarter(p, true);
     }) << reportDay() << QStringList{"TRASEIRO SERROTE|10|4321-030324|03/03/2024|05/03/2024|CSI-51|1|50|4321"}
                                                                                  << QStringList{};
+    QTest::newRow("received, quartered, without tracked record: the lot's SIF") << Scenario([](R20Plant &p) {
+        qualifyingOrder(p);
+        receivedQuarter(p, true);
+        p.untrack(90);
+    }) << reportDay() << QStringList{"TRASEIRO SERROTE|10|4321-030324|03/03/2024|05/03/2024|CSI-51|1|50|5555"}
+                                                                                       << QStringList{};
     QTest::newRow("received, not quartered: the product, the lot's SIF and date") << Scenario([](R20Plant &p) {
         qualifyingOrder(p);
         receivedQuarter(p, false);
@@ -215,7 +221,7 @@ void tst_R20Entradas::byPieceType()
     QFETCH(QStringList, entradas);
     QFETCH(QStringList, porHabilitacao);
     R20DataRun run(Global_Library->DBXConnection);
-    openEntries(run, scenario, filters);
+    R20_STEP(openEntries(run, scenario, filters));
     QCOMPARE(rowsOf(run.cdsRelEntradas, kEntradas), entradas);
     QCOMPARE(rowsOf(run.cdsRelEntrTotalPorHabilit, kPorHabilitacao), porHabilitacao);
 }
@@ -266,10 +272,10 @@ void tst_R20Entradas::orderQualifies()
     QFETCH(bool, qualifies);
     m_erp->write(scenario);
     R20DataRun run(Global_Library->DBXConnection);
-    run.stage(filters);
+    R20_STEP(run.stage(filters));
     for (const bool agrupar : {false, true}) {
         filters.agruparHabilitacao = agrupar;
-        run.openEntradas(filters, 10, QDateTime(dataProducao, QTime(0, 0)));
+        R20_STEP(run.openEntradas(filters, 10, QDateTime(dataProducao, QTime(0, 0))));
         auto &shown = agrupar ? run.cdsRelEntrTotalPorHabilit : run.cdsRelEntradas;
         auto &hidden = agrupar ? run.cdsRelEntradas : run.cdsRelEntrTotalPorHabilit;
         QCOMPARE(rowsOf(shown, {"TOTAL", "DATA_PRODUCAO"}),
@@ -345,6 +351,11 @@ void tst_R20Entradas::byHabilitation_data()
         qualifyingOrder(p);
         receivedQuarter(p, true, {{"MATURACAO_SANITARIA", 1}});
     }) << reportDay(grouped) << QStringList{"TRASEIRO CAPOTE MATURADO|4321-030324|03/03/2024|05/03/2024|CSI-51|UE|1|50|4321"};
+    QTest::newRow("received, without tracked record: no habilitation, left out") << Scenario([](R20Plant &p) {
+        qualifyingOrder(p);
+        receivedQuarter(p, true, {{"MATURACAO_SANITARIA", 1}});
+        p.untrack(90);
+    }) << reportDay(grouped) << QStringList{};
     QTest::newRow("received, not quartered: no habilitation, left out") << Scenario([](R20Plant &p) {
         qualifyingOrder(p);
         receivedQuarter(p, false);
@@ -377,7 +388,7 @@ void tst_R20Entradas::byHabilitation()
     QFETCH(R20Filters, filters);
     QFETCH(QStringList, expected);
     R20DataRun run(Global_Library->DBXConnection);
-    openEntries(run, scenario, filters);
+    R20_STEP(openEntries(run, scenario, filters));
     QCOMPARE(rowsOf(run.cdsRelEntrTotalPorHabilit, kPorHabilitacao), expected);
 }
 
@@ -430,10 +441,10 @@ void tst_R20Entradas::ordersWithoutOutputs()
     QFETCH(QStringList, expected);
     m_erp->write(scenario);
     R20DataRun run(Global_Library->DBXConnection);
-    run.stage(filters);
+    R20_STEP(run.stage(filters));
     QCOMPARE(rowsOf(run.qEntradasSemSaidas, {"OP"}), expected);
     // Staged under key 4, they reach the report with zeros.
-    run.openRelatorio(filters);
+    R20_STEP(run.openRelatorio(filters));
     QStringList zeros;
     for (const QString &op : expected) zeros << op + QStringLiteral("|0");
     QCOMPARE(rowsOf(run.cdsRelatorio, {"OP", "VOLUME"}).filter(QRegularExpression(QStringLiteral("\\|0$"))), zeros);
@@ -495,9 +506,9 @@ void tst_R20Entradas::nomenclature()
     QFETCH(bool, capote);
     m_erp->write(scenario);
     R20DataRun run(Global_Library->DBXConnection);
-    run.stage(filters);
-    run.openRelatorio(filters);
-    QCOMPARE(run.openNomenclatura(filters), capote);
+    bool found = false;
+    R20_STEP(run.stage(filters); run.openRelatorio(filters); found = run.openNomenclatura(filters));
+    QCOMPARE(found, capote);
 }
 
 QTEST_GUILESS_MAIN(tst_R20Entradas)

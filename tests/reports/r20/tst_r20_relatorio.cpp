@@ -116,7 +116,9 @@ void tst_R20Relatorio::check(const QStringList &columns)
     QFETCH(Scenario, scenario);
     QFETCH(R20Filters, filters);
     QFETCH(QStringList, expected);
-    QCOMPARE(relatorio(scenario, filters, columns), expected);
+    QStringList rows;
+    R20_STEP(rows = relatorio(scenario, filters, columns));
+    QCOMPARE(rows, expected);
 }
 
 void tst_R20Relatorio::columnsOfTheDataSet()
@@ -382,7 +384,8 @@ void tst_R20Relatorio::rowOrder_data()
 // order's boxes.
 void tst_R20Relatorio::equalGroupsStayApart()
 {
-    const QStringList rows = relatorio(usBoxes({{500, 7}, {501, 8}}), reportDay(), kFigures + QStringList{"ID_LOTE_SEPARACAO"});
+    QStringList rows;
+    R20_STEP(rows = relatorio(usBoxes({{500, 7}, {501, 8}}), reportDay(), kFigures + QStringList{"ID_LOTE_SEPARACAO"}));
     QCOMPARE(rows, (QStringList{"1234|1|20|20|10|2,00|<null>", "1234|1|20|20|10|2,00|<null>"}));
 }
 
