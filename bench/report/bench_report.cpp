@@ -75,29 +75,35 @@ int measurePdf(int pages)
     const qint64 rssBefore = statusKb("VmRSS:");
 
     double generateAndPdf = 1e9, floor = 1e9, layoutOnly = 1e9;
-    double generateAndPdfCpu = 1e9, floorCpu = 1e9, layoutOnlyCpu = 1e9;
+    double generateAndPdfCpu = 1e9, floorCpu = 1e9, layoutOnlyCpu = 1e9, firstGenerationCpu = 0;
     const QString genPath = dir.filePath("gen.pdf"), floorPath = dir.filePath("floor.pdf");
+    // Each measured twice, the best kept; the second run of each finds the memory of the first.
     for (int round = 0; round < 2; ++round) {
         QElapsedTimer t;
         t.start();
-        double cpu = cpuNow();
+        const double cpu = cpuNow();
         {
             PdfDevice pdf(genPath);
             r.report.generate(pdf);
         }
         generateAndPdf = std::min(generateAndPdf, seconds(t));
         generateAndPdfCpu = std::min(generateAndPdfCpu, cpuNow() - cpu);
-
-        auto doc = r.report.document();
-        t.restart();
-        cpu = cpuNow();
+        if (round == 0) firstGenerationCpu = cpuNow() - cpu;
+    }
+    const qint64 peakAfterGeneration = statusKb("VmHWM:");
+    auto generated = r.report.document();
+    for (int round = 0; round < 2; ++round) {
+        QElapsedTimer t;
+        t.start();
+        const double cpu = cpuNow();
         {
             PdfDevice painted(floorPath);
-            writeDocument(*doc, painted);
+            writeDocument(*generated, painted);
         }
         floor = std::min(floor, seconds(t));
         floorCpu = std::min(floorCpu, cpuNow() - cpu);
     }
+    generated.reset();
     {
         QElapsedTimer t;
         t.start();
@@ -110,9 +116,10 @@ int measurePdf(int pages)
     auto doc = r.report.document();
     const qint64 pdfBytes = QFileInfo(genPath).size();
     std::printf("pages=%d\ngen_pdf_s=%.3f\nfloor_s=%.3f\nlayout_s=%.3f\ngen_pdf_cpu=%.3f\nfloor_cpu=%.3f\n"
-                "layout_cpu=%.3f\npdf_bytes=%lld\nrss_before_kb=%lld\npeak_kb=%lld\nmodel_kb=%lld\n",
+                "layout_cpu=%.3f\nfirst_gen_pdf_cpu=%.3f\npdf_bytes=%lld\nrss_before_kb=%lld\npeak_kb=%lld\nmodel_kb=%lld\n",
                 doc->pageCount(), generateAndPdf, floor, layoutOnly, generateAndPdfCpu, floorCpu, layoutOnlyCpu,
-                pdfBytes, rssBefore, statusKb("VmHWM:"), modelBytes(*doc) / 1024);
+                firstGenerationCpu,
+                pdfBytes, rssBefore, peakAfterGeneration, modelBytes(*doc) / 1024);
     return 0;
 }
 
@@ -159,7 +166,8 @@ int profile(const QString &step, int pages)
         else if (step == "layout") r.report.generate(none);
         else r.report.generate(pdf);
     }
-    std::printf("%s: %.3f s CPU, %.3f s\n", qPrintable(step), cpuNow() - cpu, seconds(t));
+    std::printf("%s: %.3f s CPU, %.3f s, %d pages, PDF %lld bytes\n", qPrintable(step), cpuNow() - cpu, seconds(t),
+                r.report.document()->pageCount(), QFileInfo(dir.filePath("profile.pdf")).size());
     return 0;
 }
 
@@ -197,7 +205,7 @@ int main(int argc, char **argv)
     }
 
     std::printf("Relatório com forma do R20 (logo, 4 níveis de grupo, sub-relatório por OP, ~40 linhas por página)\n");
-    std::printf("Tempos: CPU do processo (e relógio, entre parênteses; a máquina é compartilhada).\n");
+    std::printf("Tempos: CPU do processo, o melhor de duas vezes (relógio entre parênteses: a máquina é compartilhada).\n");
     qint64 peak100 = 0, model100 = 0;
     bool allOk = true;
     for (int pages : {100, 1000}) {
@@ -213,7 +221,8 @@ int main(int argc, char **argv)
         const double modelMb = v("model_kb") / 1024;
         const double first = view.value("first_page_s").toDouble();
         std::printf("\n%d páginas\n", realPages);
-        std::printf("  geração + PDF      %7.2f s  (%6.2f s)\n", v("gen_pdf_cpu"), v("gen_pdf_s"));
+        std::printf("  geração + PDF      %7.2f s  (%6.2f s)   a 1ª vez no processo: %.2f s\n", v("gen_pdf_cpu"),
+                    v("gen_pdf_s"), v("first_gen_pdf_cpu"));
         std::printf("  piso: só pintar   %7.2f s  (%6.2f s)\n", v("floor_cpu"), v("floor_s"));
         std::printf("  razão              %7.2f    (%6.2f)    meta <= 1,30: %s\n", ratio, wallRatio, verdict(ratio <= 1.3));
         std::printf("  só o leiaute       %7.2f s  (%6.2f s)\n", v("layout_cpu"), v("layout_s"));

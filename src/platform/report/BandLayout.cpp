@@ -1,6 +1,8 @@
 #include "platform/report/DisplayFormat.h"
 #include "platform/report/Generator.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <cmath>
 
@@ -48,46 +50,62 @@ Chunk BandLayout::layoutBand(Band &band, double x, double width)
 double BandLayout::layoutComponents(const QList<Component *> &components, double ox, double oy, Chunk &out)
 {
     const int n = int(components.size());
-    QList<Chunk> pieces(n);
-    QList<double> designBottom(n), finalBottom(n);
-    QList<int> state(n, 0);  // 0 to do, 1 under way, 2 done
+    if (n == 0) return 0;
+    QVarLengthArray<double, 32> designBottom(n), finalBottom(n);
+    QVarLengthArray<int, 32> target(n);
+    bool inOrder = true;  // every shift target comes before the component it moves
+    for (int i = 0; i < n; ++i) {
+        Component *t = components[i]->shiftRelativeTo();
+        target[i] = t ? int(components.indexOf(t)) : -1;
+        if (target[i] == i) target[i] = -1;
+        if (target[i] > i) inOrder = false;
+    }
 
-    std::function<void(int)> layOut = [&](int i) {
-        if (state[i] != 0) return;  // done, or a shift cycle (which then shifts by nothing)
-        state[i] = 1;
+    auto markReprints = [&](const Component &c, int from, Chunk &chunk) {
+        if (!c.reprintOnOverflow()) return;
+        for (int k = from; k < int(chunk.items.size()); ++k) chunk.reprints.append(Reprint{k, UnsetBand, UnsetBand});
+    };
+    auto place = [&](int i, double shift, Chunk &into) {
         Component &c = *components[i];
-        double shift = 0;
-        if (Component *target = c.shiftRelativeTo()) {
-            const int j = int(components.indexOf(target));
-            if (j >= 0 && j != i) {
-                layOut(j);
-                if (state[j] == 2) shift = finalBottom[j] - designBottom[j];
-            }
-        }
         const double top = c.top() + shift;
         designBottom[i] = c.top() + c.height();
         double height = c.height();
-        if (c.isVisible()) pieces[i] = layoutComponent(c, ox + c.left(), oy + top, height);
+        const int from = int(into.items.size());
+        if (c.isVisible()) layoutComponent(c, ox + c.left(), oy + top, into, height);
+        markReprints(c, from, into);
         finalBottom[i] = top + height;
-        state[i] = 2;
     };
-    for (int i = 0; i < n; ++i) layOut(i);
+    auto growthOf = [&](int i) { return finalBottom[i] - designBottom[i]; };
 
-    for (int i = 0; i < n; ++i) {
-        const int base = int(out.items.size());
-        const int count = int(pieces[i].items.size());
-        out.append(std::move(pieces[i]), 0);
-        if (components[i]->reprintOnOverflow())
-            for (int k = base; k < base + count; ++k) out.reprints.append(Reprint{k, UnsetBand, UnsetBand});
+    if (inOrder) {
+        // The usual case: components laid out straight into the band, in their (painting) order.
+        for (int i = 0; i < n; ++i) place(i, target[i] >= 0 ? growthOf(target[i]) : 0, out);
+    } else {
+        // A component shifted by one that comes after it: lay out in dependency order, each into a
+        // piece of its own, then join the pieces in component order so painting order is kept.
+        QList<Chunk> pieces(n);
+        QVarLengthArray<int, 32> state(n);  // 0 to do, 1 under way, 2 done
+        std::fill(state.begin(), state.end(), 0);
+        std::function<void(int)> layOut = [&](int i) {
+            if (state[i] != 0) return;  // done, or a shift cycle (which then shifts by nothing)
+            state[i] = 1;
+            double shift = 0;
+            if (target[i] >= 0) {
+                layOut(target[i]);
+                if (state[target[i]] == 2) shift = growthOf(target[i]);
+            }
+            place(i, shift, pieces[i]);
+            state[i] = 2;
+        };
+        for (int i = 0; i < n; ++i) layOut(i);
+        for (int i = 0; i < n; ++i) out.append(std::move(pieces[i]), 0);
     }
-    if (n == 0) return 0;
     return *std::max_element(finalBottom.cbegin(), finalBottom.cend()) -
            *std::max_element(designBottom.cbegin(), designBottom.cend());
 }
 
-Chunk BandLayout::layoutComponent(Component &c, double x, double y, double &finalHeight)
+void BandLayout::layoutComponent(Component &c, double x, double y, Chunk &piece, double &finalHeight)
 {
-    Chunk piece;
     const QRectF box(x, y, c.width(), c.height());
     finalHeight = c.height();
     switch (c.kind()) {
@@ -122,7 +140,7 @@ Chunk BandLayout::layoutComponent(Component &c, double x, double y, double &fina
         item.rect = QRectF(l.p1(), l.p2());
         item.penWidth = float(w);
         item.color = line.color().rgba();
-        piece.addAtom(box.top(), box.bottom(), {item});
+        piece.addAtom(box.top(), box.bottom(), std::move(item));
         break;
     }
     case Component::Kind::Shape: {
@@ -130,7 +148,7 @@ Chunk BandLayout::layoutComponent(Component &c, double x, double y, double &fina
         item.kind = ItemKind::Rect;
         item.rect = box;
         item.color = static_cast<Shape &>(c).brushColor().rgba();
-        piece.addAtom(box.top(), box.bottom(), {item});
+        piece.addAtom(box.top(), box.bottom(), std::move(item));
         break;
     }
     case Component::Kind::Image: {
@@ -140,7 +158,7 @@ Chunk BandLayout::layoutComponent(Component &c, double x, double y, double &fina
         item.kind = ItemKind::Image;
         item.rect = box;
         item.image = m_gen.document().imageIndex(image.picture());
-        piece.addAtom(box.top(), box.bottom(), {item});
+        piece.addAtom(box.top(), box.bottom(), std::move(item));
         break;
     }
     case Component::Kind::Region: {
@@ -156,7 +174,6 @@ Chunk BandLayout::layoutComponent(Component &c, double x, double y, double &fina
         break;
     }
     }
-    return piece;
 }
 
 QString BandLayout::textOf(Component &c)
@@ -168,11 +185,11 @@ QString BandLayout::textOf(Component &c)
     case Component::Kind::DBText:
     case Component::Kind::DBMemo: {
         auto &data = static_cast<DataTextComponent &>(c);
-        return formatValue(m_gen.fieldValue(data), data.displayFormat(), QLocale(), dateFormat);
+        return formatValue(m_gen.fieldValue(data), data.displayFormat(), m_gen.locale(), dateFormat);
     }
     case Component::Kind::DBCalc: {
         auto &calc = static_cast<DBCalc &>(c);
-        return formatValue(QVariant(calc.value()), calc.displayFormat(), QLocale(), dateFormat);
+        return formatValue(QVariant(calc.value()), calc.displayFormat(), m_gen.locale(), dateFormat);
     }
     default:
         return {};
@@ -202,7 +219,7 @@ void BandLayout::addText(const TextComponent &c, const QString &text, const QRec
     item.rect = rect;
     item.origin = QPointF(x, box.top() + metrics.ascent(spec));
     item.text = text;
-    out.addAtom(box.top(), box.bottom(), {item});
+    out.addAtom(box.top(), box.bottom(), std::move(item));
 }
 
 void BandLayout::addMemo(const DBMemo &memo, const QString &text, const QRectF &box, Chunk &out, double &finalHeight)
@@ -235,7 +252,7 @@ void BandLayout::addMemo(const DBMemo &memo, const QString &text, const QRectF &
             item.rect = QRectF(box.left(), top, box.width(), spacing);
             item.origin = QPointF(x, top + ascent);
             item.text = line;
-            out.addAtom(top, top + spacing, {item});
+            out.addAtom(top, top + spacing, std::move(item));
         } else {
             out.addAtom(top, top + spacing);
         }

@@ -30,6 +30,14 @@ struct Reprint {
     double bandBottom = 0;
 };
 
+}  // namespace platform::report
+
+Q_DECLARE_TYPEINFO(platform::report::Atom, Q_PRIMITIVE_TYPE);
+Q_DECLARE_TYPEINFO(platform::report::KeepBlock, Q_PRIMITIVE_TYPE);
+Q_DECLARE_TYPEINFO(platform::report::Reprint, Q_PRIMITIVE_TYPE);
+
+namespace platform::report {
+
 struct Chunk {
     double height = 0;
     QList<PageItem> items;  // x in mm from the paper's left edge, y in mm from the chunk's top
@@ -37,11 +45,12 @@ struct Chunk {
     QList<KeepBlock> keeps;
     QList<Reprint> reprints;
 
-    // Adds items as one atom spanning [top, bottom).
-    void addAtom(double top, double bottom, const QList<PageItem> &atomItems = {})
+    // Adds an atom spanning [top, bottom) holding one item, or none.
+    void addAtom(double top, double bottom) { atoms.append(Atom{top, bottom, int(items.size()), 0}); }
+    void addAtom(double top, double bottom, PageItem &&item)
     {
-        atoms.append(Atom{top, bottom, int(items.size()), int(atomItems.size())});
-        items.append(atomItems);
+        atoms.append(Atom{top, bottom, int(items.size()), 1});
+        items.append(std::move(item));
     }
 
     // Appends another chunk moved down by dy (its items stay after this chunk's items).

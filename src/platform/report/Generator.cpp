@@ -93,6 +93,7 @@ void Generator::checkCancel() const
 void Generator::run()
 {
     m_dateText = QDate::currentDate().toString(m_report.shortDateFormat());
+    m_locale = QLocale();
     if (m_report.beforePrint()) m_report.beforePrint()(&m_report);
     Paginator paginator(*this);
     paginator.start();
@@ -210,8 +211,10 @@ int Generator::fieldIndex(platform::db::DataSet *dataSet, const QString &field, 
     if (it != m_fieldIndex.constEnd()) {
         const int index = *it;
         // A data set opened again may have other columns: check that the cached one still matches.
-        if (index < dataSet->fieldCount() && dataSet->columns().at(index).name.compare(field, Qt::CaseInsensitive) == 0)
-            return index;
+        if (index < dataSet->fieldCount()) {
+            const QString name = dataSet->columns().at(index).name;
+            if (name == field || name.compare(field, Qt::CaseInsensitive) == 0) return index;
+        }
     }
     const int index = dataSet->fieldIndex(field);
     if (index < 0)

@@ -6,6 +6,7 @@
 #include "platform/report/TextMetrics.h"
 
 #include <QDate>
+#include <QLocale>
 
 namespace platform::report {
 
@@ -35,6 +36,7 @@ public:
     Document &document() { return m_document; }
     TextMetrics &metrics() { return m_metrics; }
     QString dateText() const { return m_dateText; }
+    const QLocale &locale() const { return m_locale; }  // the process locale when the run started
     QVariant fieldValue(const DataTextComponent &component);
     // Fires a page band's handlers and lays it out across the column; empty when hidden.
     Chunk printPageBand(Band *band);
@@ -55,6 +57,7 @@ private:
     PageHandler m_pageDone;
     TextMetrics m_metrics;
     QString m_dateText;
+    QLocale m_locale;
     QHash<QPair<const platform::db::DataSet *, QString>, int> m_fieldIndex;
 };
 
@@ -66,7 +69,7 @@ public:
 
 private:
     double layoutComponents(const QList<Component *> &components, double ox, double oy, Chunk &out);
-    Chunk layoutComponent(Component &component, double x, double y, double &finalHeight);
+    void layoutComponent(Component &component, double x, double y, Chunk &out, double &finalHeight);
     void addText(const TextComponent &component, const QString &text, const QRectF &box, Chunk &out,
                  quint8 extraFlags = 0);
     void addMemo(const DBMemo &memo, const QString &text, const QRectF &box, Chunk &out, double &finalHeight);

@@ -56,6 +56,15 @@ struct Page {
     QList<PageItem> items;  // painted in this order
 };
 
+}  // namespace platform::report
+
+// Moved with memcpy when their lists grow (pages hold hundreds of items).
+Q_DECLARE_TYPEINFO(platform::report::FontSpec, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(platform::report::PageItem, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(platform::report::Page, Q_RELOCATABLE_TYPE);
+
+namespace platform::report {
+
 class Document {
 public:
     QSizeF pageSize{210, 297};  // mm

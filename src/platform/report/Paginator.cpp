@@ -24,6 +24,7 @@ void Paginator::startPage()
     Report &report = m_gen.report();
     ++m_pageNumber;
     m_page = Page();
+    m_page.items.reserve(m_lastPageItems + 16);  // pages of a report are much alike
     m_open = true;
     const QMarginsF margins = report.margins();
     const double paperHeight = report.paperSize().height();
@@ -40,6 +41,8 @@ void Paginator::finishPage()
 {
     Chunk footer = m_gen.printPageBand(m_gen.report().pageFooter());
     emitRange(footer, 0, NoCut, m_bodyBottom);
+    m_lastPageItems = int(m_page.items.size());
+    if (m_page.items.capacity() - m_page.items.size() > 32) m_page.items.squeeze();  // the model stays lean
     m_doc.pages.append(std::move(m_page));
     m_page = Page();
     m_open = false;

@@ -36,6 +36,7 @@ private:
     double m_bodyTop = 0;
     double m_bodyBottom = 0;
     bool m_open = false;
+    int m_lastPageItems = 0;
 };
 
 }  // namespace platform::report

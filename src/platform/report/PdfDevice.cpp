@@ -35,21 +35,35 @@ void PdfDevice::begin(const Document &document)
     }
     m_pagePainter = std::make_unique<PagePainter>(document);
     m_firstPage = true;
+    m_pending.clear();
 }
 
 void PdfDevice::addPage(const Document &document, int index)
 {
     Q_UNUSED(document);
     if (!m_painter) return;
-    if (!m_firstPage) m_writer->newPage();
-    m_firstPage = false;
-    m_pagePainter->paint(*m_painter, index, QPointF(0, 0), m_writer->resolution() / 25.4);
+    m_pending.append(index);
+    if (m_pending.size() >= PagesPerBatch) paintPending();
+}
+
+void PdfDevice::paintPending()
+{
+    // Pages are painted a few at a time: the writer's buffers are then reused from one page to the
+    // next instead of being interleaved with the pages being laid out, which costs more than the
+    // painting itself on long reports.
+    for (int index : std::as_const(m_pending)) {
+        if (!m_firstPage) m_writer->newPage();
+        m_firstPage = false;
+        m_pagePainter->paint(*m_painter, index, QPointF(0, 0), m_writer->resolution() / 25.4);
+    }
+    m_pending.clear();
 }
 
 void PdfDevice::end(const Document &document)
 {
     Q_UNUSED(document);
     if (!m_painter) return;
+    paintPending();
     m_painter->end();
     const bool written = m_file->error() == QFileDevice::NoError && m_file->commit();
     const QString reason = m_file->errorString();

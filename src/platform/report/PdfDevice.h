@@ -27,6 +27,8 @@ public:
     QString fileName() const { return m_fileName; }
 
 private:
+    static constexpr int PagesPerBatch = 16;
+    void paintPending();
     void release() noexcept;
 
     QString m_fileName;
@@ -35,6 +37,7 @@ private:
     std::unique_ptr<QPainter> m_painter;
     std::unique_ptr<PagePainter> m_pagePainter;
     bool m_firstPage = true;
+    QList<int> m_pending;  // pages received and not painted yet
 };
 
 }  // namespace platform::report

@@ -49,6 +49,7 @@ bool Report::run(QList<Device *> devices, PageRange range, bool attachedDevices)
     if (m_generating) throw ReportError(QStringLiteral("O relatório já está sendo gerado."));
     m_generating = true;
     m_cancelRequested = false;
+    m_document.reset();  // the pages of the last run go now (a viewer showing them keeps its own share)
     auto document = std::make_shared<Document>();
     document->pageSize = m_paperSize;
     document->title = m_documentName;
