@@ -3,6 +3,7 @@
 #include "forms/NumEdit.h"
 #include "platform/report/Report.h"
 #include "platform/report/Viewer.h"
+#include "platform/ui/FormFont.h"
 #include "platform/ui/Glyphs.h"
 #include "platform/ui/HandlerDispatch.h"
 
@@ -91,6 +92,7 @@ TCF_Preview7::TCF_Preview7(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("CF_Preview7"));
     setWindowTitle(QStringLiteral("Visualização"));
+    setFont(platform::ui::formFont());  // the library's window font, as the sizes below assume
     buildWindow();
 }
 
@@ -150,11 +152,13 @@ void TCF_Preview7::buildWindow()
     AdrockComboBox1 = new QComboBox(Panel3);
     AdrockComboBox1->setObjectName(QStringLiteral("AdrockComboBox1"));
     AdrockComboBox1->setEditable(false);
-    AdrockComboBox1->setFixedWidth(124);
     AdrockComboBox1->setToolTip(QStringLiteral("Zoom"));
     AdrockComboBox1->addItems({QStringLiteral("Largura da Página"), QStringLiteral("Página Inteira"),
                                QStringLiteral("Tamanho Normal"), QStringLiteral("10%"), QStringLiteral("25%"),
                                QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100%"), QStringLiteral("150%")});
+    // 124 px as designed, or wider when this style's arrow leaves too little room for the longest item.
+    AdrockComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    AdrockComboBox1->setFixedWidth(std::max(124, AdrockComboBox1->sizeHint().width()));
     Panel3->layout()->addWidget(AdrockComboBox1);
     ToolBar1->addWidget(Panel3);
 

@@ -152,7 +152,8 @@ void tst_Preview7::components()
     QVERIFY(preview.L_Status->font().bold());
     QCOMPARE(preview.Panel1->height(), 15);
     QCOMPARE(preview.ToolBar1->height(), 55);
-    QCOMPARE(preview.AdrockComboBox1->width(), 124);
+    QVERIFY(preview.AdrockComboBox1->width() >= 124);
+    QVERIFY(preview.AdrockComboBox1->width() >= preview.AdrockComboBox1->sizeHint().width());  // items readable
     QVERIFY(!preview.AdrockComboBox1->isEditable());
     QStringList items;
     for (int i = 0; i < preview.AdrockComboBox1->count(); ++i) items << preview.AdrockComboBox1->itemText(i);
@@ -396,12 +397,15 @@ void tst_Preview7::closingWhileGeneratingStopsTheRun()
 void tst_Preview7::screenshot()
 {
     showPreview();
+    const QByteArray dir = qgetenv("R20_SCREENSHOT_DIR");
+    const QImage pageWidth = m_preview->grab().toImage();
+    QVERIFY(!pageWidth.isNull());
+    if (!dir.isEmpty()) QVERIFY(pageWidth.save(QString::fromLocal8Bit(dir) + "/preview7-page-width.png"));
     keys("2 Return");
     m_preview->AdrockComboBox1->setCurrentText("Página Inteira");
     QTRY_COMPARE(QApplication::focusWidget(), m_preview->NumEdit1);
     const QImage shot = m_preview->grab().toImage();
     QCOMPARE(shot.size(), m_preview->size());
-    const QByteArray dir = qgetenv("R20_SCREENSHOT_DIR");
     if (!dir.isEmpty()) QVERIFY(shot.save(QString::fromLocal8Bit(dir) + "/preview7.png"));
 }
 

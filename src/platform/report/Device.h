@@ -28,7 +28,11 @@ public:
 };
 
 // Sends the pages of a document that is already generated to a device (printing what the viewer
-// shows, or an archive opened again). Throws what the device throws; aborts the device then.
+// shows, or an archive opened again). Throws what the device throws; aborts the device then. A range
+// that holds no page of the document is refused (ReportError) before the device starts.
 void writeDocument(const Document &document, Device &device, PageRange range = {});
+
+// The message for a page range that holds no page of the report.
+QString noPagesInRange(PageRange range, int pageCount);
 
 }  // namespace platform::report

@@ -74,6 +74,7 @@ bool printWithDialog(const PrintOptions &options, int pageCount, QWidget *parent
         printer->setPrinterName(dialog.printerName());
         printer->setDocName(options.documentName);
         printer->setCopyCount(dialog.copies());
+        printer->setDuplex(QPrinter::DuplexNone);
         device = std::make_unique<PrinterDevice>(printer.get());
         break;
     case PrintDialog::Destination::PdfFile:

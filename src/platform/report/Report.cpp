@@ -75,10 +75,12 @@ bool Report::run(QList<Device *> devices, PageRange range, bool attachedDevices)
             device->begin(*document);
             begun.append(device);
         }
+        int delivered = 0;
         Generator generator(*this, *document, [&](int index) {
-            if (range.contains(index + 1))
-                for (Device *device : devices)
-                    if (active(device)) device->addPage(*document, index);
+            if (!range.contains(index + 1)) return;
+            ++delivered;
+            for (Device *device : devices)
+                if (active(device)) device->addPage(*document, index);
             if (range.last > 0 && index + 1 >= range.last) throw RunComplete();
         });
         try {
@@ -86,6 +88,7 @@ bool Report::run(QList<Device *> devices, PageRange range, bool attachedDevices)
             document->complete = true;
         } catch (const RunComplete &) {
         }
+        if (delivered == 0) throw ReportError(noPagesInRange(range, document->pageCount()));
         for (Device *device : devices)
             if (active(device)) device->end(*document);
         keep();
@@ -103,11 +106,20 @@ bool Report::run(QList<Device *> devices, PageRange range, bool attachedDevices)
     }
 }
 
+QString noPagesInRange(PageRange range, int pageCount)
+{
+    return QStringLiteral("O relatório tem %1 página(s); nenhuma delas está no intervalo escolhido (%2 a %3).")
+        .arg(pageCount)
+        .arg(range.first)
+        .arg(range.last > 0 ? QString::number(range.last) : QStringLiteral("o fim"));
+}
+
 void writeDocument(const Document &document, Device &device, PageRange range)
 {
+    const int last = range.last > 0 ? std::min(range.last, document.pageCount()) : document.pageCount();
+    if (std::max(1, range.first) > last) throw ReportError(noPagesInRange(range, document.pageCount()));
     device.begin(document);
     try {
-        const int last = range.last > 0 ? std::min(range.last, document.pageCount()) : document.pageCount();
         for (int page = std::max(1, range.first); page <= last; ++page) device.addPage(document, page - 1);
         device.end(document);
     } catch (...) {

@@ -80,7 +80,8 @@ public:
     // Throws ReportError or whatever a handler throws; the devices are aborted then.
     bool printToDevices();
     // Generates the report into one device, only the pages of `range` (the run stops after the last).
-    // Returns false when cancelled.
+    // Returns false when cancelled. A range past the report's last page throws ReportError and
+    // leaves no output.
     bool generate(Device &device, PageRange range = {});
     // The device type's action: Screen as printToDevices(); Printer through the print dialog.
     // Implemented by the UI library (it needs the dialog and the printer). Returns false when the user

@@ -218,8 +218,9 @@ bool Viewer::print()
 
     const PrintOptions options = m_report ? PrintOptions::of(*m_report) : PrintOptions();
     setStatus(QStringLiteral("Imprimindo..."));
-    // What is on the screen is what gets printed: the pages already made, when the run was complete.
-    if (m_document && m_document->complete) return printDocument(*m_document, options, window());
+    // What is on the screen is what gets printed: the pages already made, when the run was complete
+    // (or when they came from an archive and there is no report to run again).
+    if (m_document && (m_document->complete || !m_report)) return printDocument(*m_document, options, window());
     if (!m_report) return false;
     m_report->setDeviceType(Report::DeviceType::Printer);
     // The report runs again for the printer; the viewer keeps showing the pages it has.

@@ -512,6 +512,20 @@ void tst_ReportLayout::pageRangeStopsTheRun()
     QCOMPARE(device.pages, (QList<int>{2, 3}));
     QCOMPARE(report.document()->pageCount(), 3);
     QVERIFY(!report.document()->complete);
+
+    // A range past the last page (the report has 6) gives an error, not an empty output.
+    struct Watch : Device {
+        int pages = 0;
+        bool ended = false, aborted = false;
+        void addPage(const Document &, int) override { ++pages; }
+        void end(const Document &) override { ended = true; }
+        void abort() noexcept override { aborted = true; }
+    } beyond;
+    QVERIFY_THROWS_EXCEPTION(ReportError, report.generate(beyond, PageRange{10, 12}));
+    QVERIFY(beyond.aborted && !beyond.ended && beyond.pages == 0);
+    Watch copy;
+    QVERIFY_THROWS_EXCEPTION(ReportError, writeDocument(*report.document(), copy, PageRange{7, 0}));
+    QVERIFY(!copy.aborted && !copy.ended);
 }
 
 void tst_ReportLayout::cancelStopsCleanly()
