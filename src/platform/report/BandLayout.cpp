@@ -200,9 +200,9 @@ void BandLayout::addText(const TextComponent &c, const QString &text, const QRec
                          quint8 extraFlags)
 {
     if (text.isEmpty()) return;
-    const FontSpec spec = c.fontSpec();
+    const FontSpec fontSpec = c.fontSpec();
     TextMetrics &metrics = m_gen.metrics();
-    const double w = metrics.width(spec, text);
+    const double w = metrics.width(fontSpec, text);
     QRectF rect = box;
     double x = box.left();
     const Qt::Alignment align = c.alignment();
@@ -214,33 +214,33 @@ void BandLayout::addText(const TextComponent &c, const QString &text, const QRec
     item.kind = ItemKind::Text;
     item.flags = extraFlags;
     if (!c.autoSize() && w > box.width() + 0.01) item.flags |= PageItem::Clip;
-    item.font = quint16(m_gen.document().fontIndex(spec));
+    item.font = quint16(m_gen.document().fontIndex(fontSpec));
     item.color = c.color().rgba();
     item.rect = rect;
-    item.origin = QPointF(x, box.top() + metrics.ascent(spec));
+    item.origin = QPointF(x, box.top() + metrics.ascent(fontSpec));
     item.text = text;
     out.addAtom(box.top(), box.bottom(), std::move(item));
 }
 
 void BandLayout::addMemo(const DBMemo &memo, const QString &text, const QRectF &box, Chunk &out, double &finalHeight)
 {
-    const FontSpec spec = memo.fontSpec();
+    const FontSpec fontSpec = memo.fontSpec();
     TextMetrics &metrics = m_gen.metrics();
-    QStringList lines = metrics.wrap(spec, text, box.width());
-    const double spacing = metrics.lineSpacing(spec);
+    QStringList lines = metrics.wrap(fontSpec, text, box.width());
+    const double spacing = metrics.lineSpacing(fontSpec);
     if (memo.stretch()) {
         finalHeight = std::max(box.height(), lines.size() * spacing);
     } else {
         const qsizetype fit = std::max<qsizetype>(1, qsizetype(std::floor(box.height() / spacing + 1e-6)));
         if (lines.size() > fit) lines.resize(fit);
     }
-    const quint16 font = quint16(m_gen.document().fontIndex(spec));
-    const double ascent = metrics.ascent(spec);
+    const quint16 font = quint16(m_gen.document().fontIndex(fontSpec));
+    const double ascent = metrics.ascent(fontSpec);
     const Qt::Alignment align = memo.alignment();
     double top = box.top();
     for (const QString &line : std::as_const(lines)) {
         if (!line.isEmpty()) {
-            const double w = metrics.width(spec, line);
+            const double w = metrics.width(fontSpec, line);
             double x = box.left();
             if (align & Qt::AlignRight) x = box.right() - w;
             else if (align & Qt::AlignHCenter) x = box.center().x() - w / 2;

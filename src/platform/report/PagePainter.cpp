@@ -14,8 +14,8 @@ const QFont &PagePainter::font(int index, double pointScale)
         m_pointScale = pointScale;
     }
     while (m_fonts.size() <= index) {
-        const FontSpec &spec = m_document.fonts.at(m_fonts.size());
-        m_fonts.append(TextMetrics::qfont(spec, spec.pointSize * pointScale));
+        const FontSpec &fontSpec = m_document.fonts.at(m_fonts.size());
+        m_fonts.append(TextMetrics::qfont(fontSpec, fontSpec.pointSize * pointScale));
     }
     return m_fonts.at(index);
 }

@@ -27,8 +27,8 @@ const QImage &measureDevice()
 }  // namespace
 
 struct TextMetrics::Entry {
-    explicit Entry(const FontSpec &spec)
-        : metrics(TextMetrics::qfont(spec, spec.pointSize), &measureDevice()),
+    explicit Entry(const FontSpec &fontSpec)
+        : metrics(TextMetrics::qfont(fontSpec, fontSpec.pointSize), &measureDevice()),
           ascent(metrics.ascent() * MmPerDot), lineSpacing(metrics.lineSpacing() * MmPerDot),
           spaceWidth(metrics.horizontalAdvance(QLatin1Char(' ')) * MmPerDot)
     {
@@ -51,23 +51,23 @@ void TextMetrics::installFontSubstitutes()
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
 }
 
-QFont TextMetrics::qfont(const FontSpec &spec, double pointSize)
+QFont TextMetrics::qfont(const FontSpec &fontSpec, double pointSize)
 {
     installFontSubstitutes();
-    QFont font(spec.family);
+    QFont font(fontSpec.family);
     font.setPointSizeF(pointSize > 0 ? pointSize : 1);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
+    font.setBold(fontSpec.bold);
+    font.setItalic(fontSpec.italic);
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
 
 TextMetrics::Entry &TextMetrics::entry(const FontSpec &font)
 {
-    if (m_last && font == m_lastSpec) return *m_last;
+    if (m_last && font == m_lastFont) return *m_last;
     auto &slot = m_entries[font];
     if (!slot) slot = std::make_shared<Entry>(font);
-    m_lastSpec = font;
+    m_lastFont = font;
     m_last = slot.get();
     return *slot;
 }

@@ -17,7 +17,7 @@ public:
     ~TextMetrics();
 
     // The QFont that draws a FontSpec at `pointSize` (hinting off; Arial resolves to Liberation Sans).
-    static QFont qfont(const FontSpec &spec, double pointSize);
+    static QFont qfont(const FontSpec &fontSpec, double pointSize);
     // Makes "Arial" (the font the layouts name) resolve to the metric-compatible Liberation Sans.
     static void installFontSubstitutes();
 
@@ -34,7 +34,7 @@ private:
     Entry &entry(const FontSpec &font);
 
     QHash<FontSpec, std::shared_ptr<Entry>> m_entries;
-    FontSpec m_lastSpec;
+    FontSpec m_lastFont;
     Entry *m_last = nullptr;
 };
 
