@@ -13,18 +13,19 @@ FieldType Field::type() const { return m_ds->columns().at(m_index).type; }
 QVariant Field::value() const { return m_ds->currentValue(m_index); }
 bool Field::isNull() const { return value().isNull(); }
 
-QString Field::asString() const
+QString valueText(const QVariant &value, FieldType type)
 {
-    const QVariant v = value();
-    if (v.isNull()) return {};
-    switch (type()) {
-    case FieldType::DateTime: return platform::dateTimeText(v.toDateTime());
+    if (value.isNull()) return {};
+    switch (type) {
+    case FieldType::DateTime: return platform::dateTimeText(value.toDateTime());
     case FieldType::Double:
     case FieldType::Bcd:
-    case FieldType::FmtBcd: return QLocale().toString(v.toDouble(), 'g', 15);
-    default: return v.toString();
+    case FieldType::FmtBcd: return QLocale().toString(value.toDouble(), 'g', 15);
+    default: return value.toString();
     }
 }
+
+QString Field::asString() const { return valueText(value(), type()); }
 
 int Field::asInteger() const
 {

@@ -18,6 +18,10 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(LocateOptions)
 
 class DataSet;
 
+// A value as text: empty for null, dates in the short date format (with the time when there is one),
+// fractional numbers with the process locale's separators.
+QString valueText(const QVariant &value, FieldType type);
+
 // A handle on one field of a data set; reads and writes the current row.
 class Field {
 public:

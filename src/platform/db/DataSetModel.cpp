@@ -1,9 +1,7 @@
 #include "platform/db/DataSetModel.h"
 
 #include <QDateTime>
-#include "platform/Formats.h"
 
-#include <QLocale>
 
 namespace platform::db {
 
@@ -66,21 +64,7 @@ int DataSetModel::columnCount(const QModelIndex &parent) const
     return m_columns.isEmpty() ? m_ds->fieldCount() : int(m_columns.size());
 }
 
-QString DataSetModel::displayText(const QVariant &value, FieldType type)
-{
-    if (value.isNull()) return {};
-    switch (type) {
-    case FieldType::DateTime: return platform::dateTimeText(value.toDateTime());
-    case FieldType::Double:
-    case FieldType::Bcd:
-    case FieldType::FmtBcd: return QLocale().toString(value.toDouble(), 'g', 15);
-    case FieldType::SByte:
-    case FieldType::Int16:
-    case FieldType::Int32:
-    case FieldType::Int64: return QString::number(value.toLongLong());
-    default: return value.toString();
-    }
-}
+QString DataSetModel::displayText(const QVariant &value, FieldType type) { return valueText(value, type); }
 
 QVariant DataSetModel::data(const QModelIndex &index, int role) const
 {
