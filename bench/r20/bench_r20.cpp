@@ -5,7 +5,7 @@
 //   bench_r20 [--plans] [--data DIR] [--days 30|365] [--explain FILE]
 // The ERPs are generated under DIR (default: beside the executable) and reused while this program,
 // the schema and the generator's options are the same.
-#include "R20DataRun.h"
+#include "R20TestRun.h"
 #include "R20Session.h"
 #include "erp/ErpFolder.h"
 #include "erp/ErpSchema.h"
@@ -116,31 +116,31 @@ struct Timing {
 // One report's data gathering, step by step, as the run and the report's group headers do it.
 Timing gather(const R20Filters &filters)
 {
-    R20DataRun run(Global_Library->DBXConnection);
+    r20::TR20Run run;
     Timing t;
     QElapsedTimer timer;
     timer.start();
-    run.stage(filters);
+    run.estagia(filtrosDe(filters));
     t.stage = timer.nsecsElapsed() / 1e9;
     timer.restart();
-    run.openRelatorio(filters);
+    run.abreRelatorio();
     t.relatorio = timer.nsecsElapsed() / 1e9;
-    t.rows = run.cdsRelatorio.recordCount();
+    t.rows = run.cds_Relatorio->recordCount();
     timer.restart();
     QVariant previous;
-    const int opColumn = run.cdsRelatorio.fieldIndex(QStringLiteral("OP"));
-    const int dateColumn = run.cdsRelatorio.fieldIndex(QStringLiteral("DATA_PRODUCAO"));
-    for (int row = 0; row < run.cdsRelatorio.recordCount(); ++row) {
-        const QVariant op = run.cdsRelatorio.valueAt(row, opColumn);
+    const int opColumn = run.cds_Relatorio->fieldIndex(QStringLiteral("OP"));
+    for (int row = 0; row < run.cds_Relatorio->recordCount(); ++row) {
+        const QVariant op = run.cds_Relatorio->valueAt(row, opColumn);
         if (op == previous) continue;
         previous = op;
-        run.openEntradas(filters, op, run.cdsRelatorio.valueAt(row, dateColumn));
-        t.entryRows += run.cdsRelEntradas.recordCount() + run.cdsRelEntrTotalPorHabilit.recordCount();
+        run.cds_Relatorio->setRecNo(row + 1);  // the order's first row, as its group header sees it
+        run.reabreEntradas();
+        t.entryRows += run.cds_RelEntradas->recordCount() + run.cds_RelEntrTotalPorHabilit->recordCount();
         ++t.orders;
     }
     t.entradas = timer.nsecsElapsed() / 1e9;
     timer.restart();
-    run.openNomenclatura(filters);
+    run.abreNomenclatura();
     t.nomenclatura = timer.nsecsElapsed() / 1e9;
     return t;
 }
@@ -155,20 +155,18 @@ Timing median(QList<Timing> runs)
 // of the history.
 void printPlans(const R20Filters &filters)
 {
-    R20DataRun run(Global_Library->DBXConnection);
-    run.stage(filters);
-    run.openRelatorio(filters);
-    const QVariant op = run.cdsRelatorio.fieldByName(QStringLiteral("OP")).value();
-    const QVariant date = run.cdsRelatorio.fieldByName(QStringLiteral("DATA_PRODUCAO")).value();
-    run.openEntradas(filters, op, date);
-    run.openNomenclatura(filters);
+    r20::TR20Run run;
+    run.estagia(filtrosDe(filters));
+    run.abreRelatorio();
+    run.reabreEntradas();
+    run.abreNomenclatura();
     const std::pair<const char *, platform::db::Query *> queries[] = {
-        {"Q_Relatorio", &run.qRelatorio},
-        {"Q_RelEntradas", &run.qRelEntradas},
-        {"Q_RelEntrTotalPorHabilit", &run.qRelEntrTotalPorHabilit},
-        {"Q_EntradasSemSaidas", &run.qEntradasSemSaidas},
-        {"Q_EntradasNomenclatura", &run.qEntradasNomenclatura},
-        {"Q_EntradasNomenclaturaHabilit", &run.qEntradasNomenclaturaHabilit},
+        {"Q_Relatorio", run.Q_Relatorio},
+        {"Q_RelEntradas", run.Q_RelEntradas},
+        {"Q_RelEntrTotalPorHabilit", run.Q_RelEntrTotalPorHabilit},
+        {"Q_EntradasSemSaidas", run.Q_EntradasSemSaidas},
+        {"Q_EntradasNomenclatura", run.Q_EntradasNomenclatura},
+        {"Q_EntradasNomenclaturaHabilit", run.Q_EntradasNomenclaturaHabilit},
     };
     for (const auto &[name, query] : queries) {
         platform::db::Query plan(Global_Library->DBXConnection);
@@ -188,15 +186,14 @@ void explainFile(const R20Filters &filters, const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) throw platform::db::DbError(QStringLiteral("Não foi possível ler %1.").arg(path));
     const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    R20DataRun run(Global_Library->DBXConnection);
-    run.stage(filters);
-    run.openRelatorio(filters);
-    run.openEntradas(filters, run.cdsRelatorio.fieldByName(QStringLiteral("OP")).value(),
-                     run.cdsRelatorio.fieldByName(QStringLiteral("DATA_PRODUCAO")).value());
-    run.openNomenclatura(filters);
+    r20::TR20Run run;
+    run.estagia(filtrosDe(filters));
+    run.abreRelatorio();
+    run.reabreEntradas();
+    run.abreNomenclatura();
     platform::db::ParamList known;
-    for (platform::db::Query *query : {&run.qRelatorio, &run.qRelEntradas, &run.qRelEntrTotalPorHabilit,
-                                       &run.qEntradasSemSaidas, &run.qEntradasNomenclatura}) {
+    for (platform::db::Query *query : {run.Q_Relatorio, run.Q_RelEntradas, run.Q_RelEntrTotalPorHabilit,
+                                       run.Q_EntradasSemSaidas, run.Q_EntradasNomenclatura}) {
         known += query->params();
     }
     for (const bool plan : {true, false}) {

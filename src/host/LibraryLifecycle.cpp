@@ -2,9 +2,9 @@
 
 #include "host/ConnectionText.h"
 #include "erp/EmbeddedErp.h"
-#include "host/R20Placeholder.h"
 #include "platform/Formats.h"
 #include "platform/db/DbTypes.h"
+#include "reports/r20/U_RRastreabilidadeSinteseDesossaV6.h"
 #include "search/C_PesquisaGlobal7.h"
 #include "search/C_PesquisaGlobal7Report.h"
 #include "session/U_Global_Library.h"
@@ -78,7 +78,8 @@ void showR20(bool modal)
 {
     ensureStarted();
     if (!Global_Library) throw platform::db::DbError(QStringLiteral("A biblioteca já foi liberada (LibExit)."));
-    showR20Form(g_owner, modal);
+    // Each call shows a new form, owned by the library's owner window.
+    r20::ExibeRelatorio(new TF_RRastreabilidadeSinteseDesossaV6(g_owner), modal);
 }
 
 void libExit()

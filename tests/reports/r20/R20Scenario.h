@@ -2,7 +2,7 @@
 // What the R20 scenario tests share: a sample ERP with master data only, the library's session on it,
 // and a scenario's production rows written before each case. A case of a data table is a scenario
 // (rows), the form's filters and the rows expected.
-#include "R20DataRun.h"
+#include "R20TestRun.h"
 #include "R20Plant.h"
 #include "erp/ErpTestFolder.h"
 

@@ -94,19 +94,17 @@ private slots:
 
 private:
     // The run's steps up to the entries of the main data set's first row (or of order `op`).
-    void openEntries(R20DataRun &run, const Scenario &scenario, const R20Filters &filters);
+    void openEntries(r20::TR20Run &run, const Scenario &scenario, const R20Filters &filters);
 
     std::unique_ptr<R20ScenarioErp> m_erp;
 };
 
-void tst_R20Entradas::openEntries(R20DataRun &run, const Scenario &scenario, const R20Filters &filters)
+void tst_R20Entradas::openEntries(r20::TR20Run &run, const Scenario &scenario, const R20Filters &filters)
 {
     m_erp->write(scenario);
-    run.stage(filters);
-    run.openRelatorio(filters);
-    const bool empty = run.cdsRelatorio.isEmpty();
-    run.openEntradas(filters, empty ? QVariant(0) : run.cdsRelatorio.fieldByName(QStringLiteral("OP")).value(),
-                     empty ? QVariant() : run.cdsRelatorio.fieldByName(QStringLiteral("DATA_PRODUCAO")).value());
+    run.estagia(filtrosDe(filters));
+    run.abreRelatorio();
+    run.reabreEntradas();
 }
 
 void tst_R20Entradas::byPieceType_data()
@@ -220,10 +218,10 @@ void tst_R20Entradas::byPieceType()
     QFETCH(R20Filters, filters);
     QFETCH(QStringList, entradas);
     QFETCH(QStringList, porHabilitacao);
-    R20DataRun run(Global_Library->DBXConnection);
+    r20::TR20Run run;
     R20_STEP(openEntries(run, scenario, filters));
-    QCOMPARE(rowsOf(run.cdsRelEntradas, kEntradas), entradas);
-    QCOMPARE(rowsOf(run.cdsRelEntrTotalPorHabilit, kPorHabilitacao), porHabilitacao);
+    QCOMPARE(rowsOf(*run.cds_RelEntradas, kEntradas), entradas);
+    QCOMPARE(rowsOf(*run.cds_RelEntrTotalPorHabilit, kPorHabilitacao), porHabilitacao);
 }
 
 // The entries of order 10 for a production date (the date of the order's first row in the report):
@@ -271,13 +269,13 @@ void tst_R20Entradas::orderQualifies()
     QFETCH(QDate, dataProducao);
     QFETCH(bool, qualifies);
     m_erp->write(scenario);
-    R20DataRun run(Global_Library->DBXConnection);
-    R20_STEP(run.stage(filters));
+    r20::TR20Run run;
     for (const bool agrupar : {false, true}) {
         filters.agruparHabilitacao = agrupar;
-        R20_STEP(run.openEntradas(filters, 10, QDateTime(dataProducao, QTime(0, 0))));
-        auto &shown = agrupar ? run.cdsRelEntrTotalPorHabilit : run.cdsRelEntradas;
-        auto &hidden = agrupar ? run.cdsRelEntradas : run.cdsRelEntrTotalPorHabilit;
+        R20_STEP(run.estagia(filtrosDe(filters)));
+        R20_STEP(run.abreEntradas(10, QDateTime(dataProducao, QTime(0, 0))));
+        auto &shown = agrupar ? *run.cds_RelEntrTotalPorHabilit : *run.cds_RelEntradas;
+        auto &hidden = agrupar ? *run.cds_RelEntradas : *run.cds_RelEntrTotalPorHabilit;
         QCOMPARE(rowsOf(shown, {"TOTAL", "DATA_PRODUCAO"}),
                  qualifies ? QStringList{"1|" + dataProducao.toString(QStringLiteral("dd/MM/yyyy"))} : QStringList{});
         QVERIFY(hidden.isEmpty());
@@ -387,9 +385,9 @@ void tst_R20Entradas::byHabilitation()
     QFETCH(Scenario, scenario);
     QFETCH(R20Filters, filters);
     QFETCH(QStringList, expected);
-    R20DataRun run(Global_Library->DBXConnection);
+    r20::TR20Run run;
     R20_STEP(openEntries(run, scenario, filters));
-    QCOMPARE(rowsOf(run.cdsRelEntrTotalPorHabilit, kPorHabilitacao), expected);
+    QCOMPARE(rowsOf(*run.cds_RelEntrTotalPorHabilit, kPorHabilitacao), expected);
 }
 
 void tst_R20Entradas::ordersWithoutOutputs_data()
@@ -440,14 +438,14 @@ void tst_R20Entradas::ordersWithoutOutputs()
     QFETCH(R20Filters, filters);
     QFETCH(QStringList, expected);
     m_erp->write(scenario);
-    R20DataRun run(Global_Library->DBXConnection);
-    R20_STEP(run.stage(filters));
-    QCOMPARE(rowsOf(run.qEntradasSemSaidas, {"OP"}), expected);
+    r20::TR20Run run;
+    R20_STEP(run.estagia(filtrosDe(filters)));
+    QCOMPARE(rowsOf(*run.Q_EntradasSemSaidas, {"OP"}), expected);
     // Staged under key 4, they reach the report with zeros.
-    R20_STEP(run.openRelatorio(filters));
+    R20_STEP(run.abreRelatorio());
     QStringList zeros;
     for (const QString &op : expected) zeros << op + QStringLiteral("|0");
-    QCOMPARE(rowsOf(run.cdsRelatorio, {"OP", "VOLUME"}).filter(QRegularExpression(QStringLiteral("\\|0$"))), zeros);
+    QCOMPARE(rowsOf(*run.cds_Relatorio, {"OP", "VOLUME"}).filter(QRegularExpression(QStringLiteral("\\|0$"))), zeros);
 }
 
 void tst_R20Entradas::nomenclature_data()
@@ -505,9 +503,9 @@ void tst_R20Entradas::nomenclature()
     QFETCH(R20Filters, filters);
     QFETCH(bool, capote);
     m_erp->write(scenario);
-    R20DataRun run(Global_Library->DBXConnection);
+    r20::TR20Run run;
     bool found = false;
-    R20_STEP(run.stage(filters); run.openRelatorio(filters); found = run.openNomenclatura(filters));
+    R20_STEP(run.estagia(filtrosDe(filters)); run.abreRelatorio(); found = run.abreNomenclatura());
     QCOMPARE(found, capote);
 }
 

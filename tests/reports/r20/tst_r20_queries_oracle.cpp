@@ -2,8 +2,9 @@
 // query's text arrives exactly as written in its file (so the Oracle grammar check parses what
 // production runs), with its parameters bound the run's way: dates as whole days, switches as 0/1,
 // line, product, order and grouping as numbers.
-#include "R20DataRun.h"
+#include "R20TestRun.h"
 #include "RecordingDriver.h"
+#include "reports/r20/R20Queries.h"
 #include "session/U_Global_Library.h"
 
 #include <QTest>
@@ -114,8 +115,8 @@ void tst_R20QueriesOracle::textArrivesUnchanged()
     QFETCH(QVariantMap, binds);
     recording::clear();
     recording::setResponder(answer);
-    R20DataRun run(Global_Library->DBXConnection);
-    run.runAll(filters(agrupar));
+    r20::TR20Run run;
+    run.prepara(filtrosDe(filters(agrupar)));  // the entries of its one order, once
     recording::setResponder({});
 
     const QString text = textOf(query);

@@ -105,10 +105,10 @@ void tst_R20Relatorio::addColumns()
 QStringList tst_R20Relatorio::relatorio(const Scenario &scenario, const R20Filters &filters, const QStringList &columns)
 {
     m_erp->write(scenario);
-    R20DataRun run(Global_Library->DBXConnection);
-    run.stage(filters);
-    run.openRelatorio(filters);
-    return rowsOf(run.cdsRelatorio, columns);
+    r20::TR20Run run;
+    run.estagia(filtrosDe(filters));
+    run.abreRelatorio();
+    return rowsOf(*run.cds_Relatorio, columns);
 }
 
 void tst_R20Relatorio::check(const QStringList &columns)
@@ -124,16 +124,16 @@ void tst_R20Relatorio::check(const QStringList &columns)
 void tst_R20Relatorio::columnsOfTheDataSet()
 {
     m_erp->write(box(2001, 10, 20));
-    R20DataRun run(Global_Library->DBXConnection);
-    run.stage(reportDay());
-    run.openRelatorio(reportDay());
+    r20::TR20Run run;
+    run.estagia(filtrosDe(reportDay()));
+    run.abreRelatorio();
     QStringList names;
-    for (const auto &column : run.cdsRelatorio.columns()) names << column.name;
+    for (const auto &column : run.cds_Relatorio->columns()) names << column.name;
     QCOMPARE(names, (QStringList{"SIF", "CODIGO_RASTREABILIDADE", "REFERENCIA_RASTREABILIDADE", "VOLUME", "PESO",
                                  "MEDIA_VOLUME", "MEDIA_PECAS", "DATA_PRODUCAO", "CODIGO_PRODUTO", "DESCRICAO_PRODUTO",
                                  "CONSERVACAO", "HABILITACAO", "TIPO_PROCESSO", "PROCESSO", "NOME_USUARIO",
                                  "QUANTIDADE", "OP", "DESTINO", "ID_LOTE_SEPARACAO"}));
-    QCOMPARE(rowsOf(run.cdsRelatorio, {"REFERENCIA_RASTREABILIDADE", "DESCRICAO_PRODUTO", "NOME_USUARIO", "DESTINO"}),
+    QCOMPARE(rowsOf(*run.cds_Relatorio, {"REFERENCIA_RASTREABILIDADE", "DESCRICAO_PRODUTO", "NOME_USUARIO", "DESTINO"}),
              QStringList{"1|PICANHA BOVINA RESFRIADA|R20DEMO|ITÁLIA"});
 }
 

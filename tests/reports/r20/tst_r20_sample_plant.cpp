@@ -1,6 +1,6 @@
 // The generated plant through the R20 queries: a few days of a small plant, every rule of the queries
 // present in its rows, and each day's report adding up to what the ERP's tables hold.
-#include "R20DataRun.h"
+#include "R20TestRun.h"
 #include "R20Session.h"
 #include "erp/ErpFolder.h"
 #include "erp/ErpTestFolder.h"
@@ -172,9 +172,10 @@ void tst_R20SamplePlant::dayReportsItsOrders_data()
 void tst_R20SamplePlant::dayReportsItsOrders()
 {
     QFETCH(QDate, day);
-    R20DataRun run(Global_Library->DBXConnection);
-    run.runAll(dayFilters(day));
-    QStringList reported = rowsOf(run.cdsRelatorio, {QStringLiteral("OP")});
+    r20::TR20Run run;
+    run.prepara(filtrosDe(dayFilters(day)));
+    percorreOrdens(run);
+    QStringList reported = rowsOf(*run.cds_Relatorio, {QStringLiteral("OP")});
     reported.removeDuplicates();
     const QString text = QStringLiteral("%1 00:00:00").arg(day.toString(Qt::ISODate));
     const QStringList expected = tableRows(
@@ -199,11 +200,11 @@ void tst_R20SamplePlant::outputsAddUp_data()
 void tst_R20SamplePlant::outputsAddUp()
 {
     QFETCH(QDate, day);
-    R20DataRun run(Global_Library->DBXConnection);
-    run.stage(dayFilters(day));
-    run.openRelatorio(dayFilters(day));
+    r20::TR20Run run;
+    run.estagia(filtrosDe(dayFilters(day)));
+    run.abreRelatorio();
     QMap<QString, QPair<qint64, double>> totals;
-    for (const QString &row : rowsOf(run.cdsRelatorio, {QStringLiteral("OP"), QStringLiteral("VOLUME"), QStringLiteral("PESO")})) {
+    for (const QString &row : rowsOf(*run.cds_Relatorio, {QStringLiteral("OP"), QStringLiteral("VOLUME"), QStringLiteral("PESO")})) {
         const QStringList cells = row.split(QLatin1Char('|'));
         auto &total = totals[cells[0]];
         total.first += cells[1].toLongLong();
@@ -239,22 +240,21 @@ void tst_R20SamplePlant::entriesAddUp()
     for (const bool agrupar : {false, true}) {
         R20Filters filters = dayFilters(day);
         filters.agruparHabilitacao = agrupar;
-        R20DataRun run(Global_Library->DBXConnection);
-        run.stage(filters);
-        run.openRelatorio(filters);
-        QStringList ops = rowsOf(run.cdsRelatorio, {QStringLiteral("OP")});
+        r20::TR20Run run;
+        run.estagia(filtrosDe(filters));
+        run.abreRelatorio();
+        QStringList ops = rowsOf(*run.cds_Relatorio, {QStringLiteral("OP")});
         ops.removeDuplicates();
         QVERIFY(!ops.isEmpty());
         for (const QString &op : ops) {
             const int row = [&] {
-                run.cdsRelatorio.locate(QStringLiteral("OP"), op.toLongLong());
-                return run.cdsRelatorio.currentRow();
+                run.cds_Relatorio->locate(QStringLiteral("OP"), op.toLongLong());
+                return run.cds_Relatorio->currentRow();
             }();
-            run.openEntradas(filters, op.toLongLong(),
-                             run.cdsRelatorio.valueAt(row, run.cdsRelatorio.fieldIndex(QStringLiteral("DATA_PRODUCAO"))));
-            const bool withoutOutputs = run.cdsRelatorio.valueAt(row, run.cdsRelatorio.fieldIndex(QStringLiteral("VOLUME"))).toInt() == 0;
-            platform::db::ClientDataSet &shown = agrupar || withoutOutputs ? run.cdsRelEntrTotalPorHabilit : run.cdsRelEntradas;
-            platform::db::ClientDataSet &hidden = &shown == &run.cdsRelEntradas ? run.cdsRelEntrTotalPorHabilit : run.cdsRelEntradas;
+            run.reabreEntradas();  // the order's first row is current
+            const bool withoutOutputs = run.cds_Relatorio->valueAt(row, run.cds_Relatorio->fieldIndex(QStringLiteral("VOLUME"))).toInt() == 0;
+            platform::db::ClientDataSet &shown = agrupar || withoutOutputs ? *run.cds_RelEntrTotalPorHabilit : *run.cds_RelEntradas;
+            platform::db::ClientDataSet &hidden = &shown == run.cds_RelEntradas ? *run.cds_RelEntrTotalPorHabilit : *run.cds_RelEntradas;
             qint64 total = 0;
             for (const QString &count : rowsOf(shown, {QStringLiteral("TOTAL")})) total += count.toLongLong();
             const QString notQuartered = withoutOutputs ? QStringLiteral(" AND PD.ID_REGISTRO_ABATE IS NOT NULL")

@@ -1,0 +1,73 @@
+#pragma once
+// The data side of an R20 run: the report's queries and client data sets on Global_Library's
+// connection, the staging of the four CLAUSULA_IN keys, the parameters of each query in the order the
+// report binds them, and the per-order re-query of the entries that the production-order group header
+// asks for while the report is generated. The filter form owns one and drives it (Visualiza, Imprime,
+// the headless export); the output side (preview, printer, files) stays with the form.
+//
+// Every statement text is fixed by the program; the user's lists reach the queries only through
+// CLAUSULA_IN and the user's values only as bound parameters.
+#include "platform/db/Query.h"
+#include "reports/r20/R20Filtros.h"
+
+#include <QObject>
+
+namespace r20 {
+
+class TR20Run : public QObject {
+    Q_OBJECT
+public:
+    explicit TR20Run(QObject *parent = nullptr);
+
+    // The report's data sets (each client data set reads its query).
+    platform::db::Query *Q_Relatorio;
+    platform::db::Query *Q_RelEntradas;
+    platform::db::Query *Q_RelEntrTotalPorHabilit;
+    platform::db::Query *Q_EntradasSemSaidas;
+    platform::db::Query *Q_EntradasNomenclatura;
+    platform::db::Query *Q_EntradasNomenclaturaHabilit;
+    platform::db::ClientDataSet *cds_Relatorio;
+    platform::db::ClientDataSet *cds_RelEntradas;
+    platform::db::ClientDataSet *cds_RelEntrTotalPorHabilit;
+
+    // Flags of the last run, read by the layout.
+    qint16 filtrarDestino = 0;
+    qint16 filtrarOrdemProducao = 0;
+    qint16 filtrarTipoPeca = 0;
+    bool ImprimiDataEmissao = false;
+    bool ocorrenciaCapote = false;
+
+    // Every data step of a run, in order: estagia() then abreDados(). A failure ends the run at its step.
+    void prepara(const R20Filtros &filtros);
+    // The staging steps: the production orders (typed, else collected), the issue-date switch,
+    // destinations, piece types and the orders without outputs.
+    void estagia(const R20Filtros &filtros);
+    // The main data set, the entries of its first order and the nomenclature flag.
+    void abreDados();
+
+    // The steps one by one, on the filters of the last estagia().
+    void preparaOrdensProducao();  // key 1 from the memo, or emptied
+    void leDataEmissao();          // ImprimiDataEmissao
+    void InsereOrdensProducaoPeriodo();
+    void InsereDestinos();
+    void InsereTiposPeca();
+    void InsereOpsSemSaida();
+    void abreRelatorio();
+    // Both entries data sets for one order and production date (an invalid date reads as the zero date).
+    void abreEntradas(double ordemProducao, const QDateTime &dataProducao);
+    bool abreNomenclatura();  // returns ocorrenciaCapote
+
+    // The entries of the production order of cds_Relatorio's current row: the group header of each
+    // order calls it before the header is generated.
+    void reabreEntradas();
+
+    const R20Filtros &filtros() const { return m_filtros; }
+
+private:
+    void bindEntradas(platform::db::Query &query);
+    double ordemAtual() const;
+    QDateTime dataProducaoAtual() const;
+    R20Filtros m_filtros;
+};
+
+}  // namespace r20

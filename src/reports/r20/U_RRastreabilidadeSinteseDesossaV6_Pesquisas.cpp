@@ -1,0 +1,131 @@
+// The R20 form's three pickers (production orders, destinations, product) and the product field.
+#include "reports/r20/U_RRastreabilidadeSinteseDesossaV6.h"
+
+#include "forms/NumEdit.h"
+#include "platform/db/DbTypes.h"
+#include "platform/ui/MessageBoxes.h"
+#include "platform/ui/SilentAbort.h"
+#include "reports/r20/R20Staging.h"
+#include "search/C_PesquisaGlobal7Report.h"
+#include "session/DatabaseRoutines.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLocale>
+#include <QPlainTextEdit>
+
+namespace {
+
+// A text as an SQL string literal: in single quotes, inner quotes doubled.
+QString literal(const QString &text)
+{
+    return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+}
+
+TF_PesquisaGlobal7Report &dialogo()
+{
+    if (!F_PesquisaGlobal7Report) throw platform::db::DbError(QStringLiteral("A biblioteca já foi liberada (LibExit)."));
+    return *F_PesquisaGlobal7Report;
+}
+
+void acrescentaLinhas(QPlainTextEdit *memo, const QStringList &linhas)
+{
+    for (const QString &linha : linhas) memo->appendPlainText(linha);
+}
+
+}  // namespace
+
+void TF_RRastreabilidadeSinteseDesossaV6::InsereOrdemProducao()
+{
+    r20::InsereOrdemProducao(edtOrdemProducao->toPlainText());
+}
+
+void TF_RRastreabilidadeSinteseDesossaV6::btnOrdemProducaoClick()
+{
+    // The listed orders are staged first, so that the picker leaves them out.
+    InsereOrdemProducao();
+    edtOrdemProducao->setFocus();
+
+    // The period is the production range, or the slaughter range when that one is off.
+    const bool producao = cbFiltrarDataProducao->isChecked();
+    const QDateEdit *inicio = producao ? dtDataInicio : dtDataAbateInicio;
+    const QDateEdit *fim = producao ? dtDataFim : dtDataAbateFim;
+    QString sql = QStringLiteral("/*PRG #7867*/\n"
+                                 "SELECT 0 SEL, t.Id_Tabela_Pcp \"Ordem de Produção\", t.descricao \"Descrição\"\n"
+                                 "  FROM zelta_pcp.tabela_pcp t\n"
+                                 " WHERE t.origem = 'P' \n");
+    sql += QStringLiteral("   and t.Data_Programacao between ") + literal(inicio->text()) + QStringLiteral(" and ")
+           + literal(fim->text()) + QLatin1Char('\n');
+    if (const int linha = chaveLinhaProducao(); linha != 0)
+        sql += QStringLiteral("   and t.id_linha_producao = ") + literal(QString::number(linha)) + QStringLiteral(" \n");
+    sql += QStringLiteral("   and t.Id_Tabela_Pcp not in (select numero from zelta.clausula_in where chave = 1)");
+
+    TF_PesquisaGlobal7Report &pesquisa = dialogo();
+    pesquisa.parametrosPesquisa.Sql = sql;
+    pesquisa.parametrosPesquisa.utilizaMultiplasSelecao = true;
+    const std::optional<QStringList> escolhidas = pesquisa.Open();
+    if (!escolhidas) return;
+    acrescentaLinhas(edtOrdemProducao, *escolhidas);
+    edtOrdemProducao->setFocus();
+    edtOrdemProducaoExit();
+}
+
+void TF_RRastreabilidadeSinteseDesossaV6::b_pesquisaDestinoClick()
+{
+    // Key 3 holds exactly the destinations already listed, which the picker leaves out.
+    r20::InsereDestinos(edtDestinos->toPlainText());
+    const QString sql = QStringLiteral(
+        "SELECT 0 SEL, d.sigla \"Destino\", d.descricao \"Descrição\", d.ativo\n"
+        "  FROM zelta_pec.destino_abate d\n"
+        " WHERE d.tipo_destino = 'D'\n"
+        "   AND NOT EXISTS (SELECT 1 FROM zelta.clausula_in c WHERE c.chave = 3 AND c.caracter = d.sigla)\n"
+        " ORDER BY d.sigla");
+
+    TF_PesquisaGlobal7Report &pesquisa = dialogo();
+    pesquisa.parametrosPesquisa.Sql = sql;
+    pesquisa.parametrosPesquisa.utilizaMultiplasSelecao = true;
+    const std::optional<QStringList> escolhidos = pesquisa.Open();
+    if (!escolhidos) return;
+    for (const QString &destino : *escolhidos) {
+        edtDestinos->appendPlainText(destino);
+        InsereClausulaIn(3, destino);
+    }
+    edtDestinos->setFocus();
+    edtDestinosExit();
+}
+
+void TF_RRastreabilidadeSinteseDesossaV6::btnProdutoClick()
+{
+    edtProduto->setFocus();
+    TF_PesquisaGlobal7Report &pesquisa = dialogo();
+    pesquisa.parametrosPesquisa.Sql = QStringLiteral(
+        "SELECT p.codigo_produto \"Código\", p.descricao \"Descrição\"\n"
+        "  FROM zelta_ven.produto p\n"
+        " ORDER BY p.codigo_produto");
+    const std::optional<QStringList> escolhido = pesquisa.Open();
+    if (!escolhido) return;
+    // The code is text in the ERP; the field holds it as a number.
+    const QString texto = escolhido->value(0);
+    bool ok = false;
+    const double valor = QLocale().toDouble(texto.trimmed(), &ok);
+    if (!ok) throw platform::db::DbError(QStringLiteral("'%1' não é um valor numérico válido.").arg(texto));
+    edtProduto->setValue(valor);
+    edtProdutoExit();
+}
+
+void TF_RRastreabilidadeSinteseDesossaV6::edtProdutoExit()
+{
+    const double valor = edtProduto->Value();
+    if (valor <= 0) {
+        txtProduto->setText(QStringLiteral("<Todos>"));
+        return;
+    }
+    const QVariant descricao = BuscaCampo(QStringLiteral("ZELTA_VEN.PRODUTO"), QStringLiteral("DESCRICAO"),
+                                          QStringLiteral("CODIGO_PRODUTO"), QString(), valor);
+    if (descricao.isNull()) {
+        platform::ui::showError(this, QStringLiteral("ATENÇÃO! Produto não localizado. Por favor verifique."));
+        throw platform::ui::SilentAbort();
+    }
+    txtProduto->setText(descricao.toString());
+}

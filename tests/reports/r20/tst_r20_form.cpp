@@ -1,0 +1,570 @@
+// The R20 filter form as a clerk uses it, on a small sample ERP: defaults on show, the date switches,
+// the staging of the memos and piece types, the three pickers through the real multi-selection
+// dialog, the product field, F3, the show export's clock check and runs for a few filters.
+#include "R20Scenario.h"
+#include "R20TestRun.h"
+#include "forms/NumEdit.h"
+#include "forms/U_Preview7.h"
+#include "platform/Formats.h"
+#include "platform/db/Query.h"
+#include "platform/report/PrintDialog.h"
+#include "platform/ui/ModalDriver.h"
+#include "reports/r20/U_RRastreabilidadeSinteseDesossaV6.h"
+#include "search/C_PesquisaGlobal7Report.h"
+#include "session/DatabaseRoutines.h"
+#include "session/U_Global_Library.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+using Form = TF_RRastreabilidadeSinteseDesossaV6;
+using Picker = TF_PesquisaGlobal7Report;
+
+namespace {
+
+// The values staged under a key, in row order.
+QStringList staged(int chave)
+{
+    platform::db::Query q(Global_Library->DBXConnection);
+    q.setSql({QStringLiteral("SELECT NUMERO, CARACTER FROM ZELTA.CLAUSULA_IN WHERE CHAVE = :CHAVE ORDER BY ROWID")});
+    q.setParam(QStringLiteral("CHAVE"), chave, platform::db::ParamType::Integer);
+    q.open();
+    QStringList values;
+    for (q.first(); !q.eof(); q.next())
+        values << (q.field(0).isNull() ? q.field(1).asString() : QString::number(q.field(0).asFloat(), 'g', 12));
+    return values;
+}
+
+QStringList columnTexts(const QTableView *grid, int column)
+{
+    QStringList texts;
+    for (int r = 0; r < grid->model()->rowCount(); ++r) texts << grid->model()->index(r, column).data().toString();
+    return texts;
+}
+
+QStringList comboTexts(const QComboBox *combo)
+{
+    QStringList texts;
+    for (int i = 0; i < combo->count(); ++i) texts << combo->itemText(i);
+    return texts;
+}
+
+// Orders of the picker scenarios: 10 and 11 programmed on the report day (lines 1 and 2), 12 on the
+// slaughter day, 13 on the report day but entered by hand (origin M).
+void pickerOrders(R20Plant &p)
+{
+    p.order(10, 1);
+    p.order(11, 2);
+    p.order(12, 1, 1, {{"DATA_PROGRAMACAO", kAbate.toString(QStringLiteral("yyyy-MM-dd 00:00:00"))}});
+    p.order(13, 1, 1, {{"ORIGEM", "M"}});
+    p.insert(QStringLiteral("ZELTA_PEC.DESTINO_ABATE"),
+             {{"ID_DESTINO_ABATE", 50}, {"DESCRICAO", "SÓ CLASSIFICAÇÃO"}, {"SIGLA", "CLS"}, {"TIPO_DESTINO", "C"}});
+}
+
+// One box of order 10 (line 1) and one of order 20 (line 2) on the report day.
+void twoLines(R20Plant &p)
+{
+    p.order(10, 1);
+    p.item(100, 10, 2001, kVendaUe);
+    p.box(1, 100);
+    p.order(20, 2);
+    p.item(200, 20, 2001, kVendaUe);
+    p.box(2, 200);
+}
+
+}  // namespace
+
+class tst_R20Form : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void defaultsOnShow();
+    void dateSwitches();
+    void stagingOfOrders_data();
+    void stagingOfOrders();
+    void stagingOfDestinationsAndPieceTypes();
+    void memoLabels();
+    void orderPicker_data();
+    void orderPicker();
+    void cancelledPickerChangesNothing();
+    void destinationPicker();
+    void productPickerAndLookup();
+    void productNotFound();
+    void f3OpensThePickers_data();
+    void f3OpensThePickers();
+    void clocks_data();
+    void clocks();
+    void showExport();
+    void runs_data();
+    void runs();
+    void badOrderStopsTheRun();
+    void imprimeNeverShowsThePreview();
+
+private:
+    // Shows the form on the report day (the dates of the scenarios) with the scenario's rows.
+    void showOn(const Scenario &scenario);
+    std::unique_ptr<R20ScenarioErp> m_erp;
+    Form *form = nullptr;
+    ModalDriver *driver = nullptr;
+};
+
+void tst_R20Form::initTestCase()
+{
+    platform::setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
+    m_erp = std::make_unique<R20ScenarioErp>();
+    F_PesquisaGlobal7Report = new TF_PesquisaGlobal7Report;
+}
+
+void tst_R20Form::cleanupTestCase()
+{
+    delete F_PesquisaGlobal7Report;
+    F_PesquisaGlobal7Report = nullptr;
+    m_erp.reset();
+}
+
+void tst_R20Form::init()
+{
+    driver = new ModalDriver;
+    form = new Form;
+}
+
+void tst_R20Form::cleanup()
+{
+    QVERIFY2(driver->unexpected().isEmpty(), qPrintable(driver->unexpected().join('\n')));
+    delete form;
+    delete driver;
+}
+
+void tst_R20Form::showOn(const Scenario &scenario)
+{
+    m_erp->write(scenario);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    for (QDateEdit *edit : {form->dtDataInicio, form->dtDataFim}) edit->setDate(kDia);
+    for (QDateEdit *edit : {form->dtDataAbateInicio, form->dtDataAbateFim}) edit->setDate(kAbate);
+}
+
+void tst_R20Form::defaultsOnShow()
+{
+    LimpaClausulaIn(1);
+    InsereClausulaIn(1, 77);  // left by an earlier form
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+
+    QCOMPARE(form->windowTitle(), QStringLiteral("R20 - Rastreabilidade - Sintese de Produção (Desossa)"));
+    // Active lines of the companies the account may see (4 is inactive, 7 belongs to company 3).
+    QCOMPARE(comboTexts(form->dblLinhaProducao),
+             (QStringList{"<Todas>", "1 - DESOSSA 1", "2 - DESOSSA 2", "3 - ABATE", "5 - DESOSSA", "6 - ABATE"}));
+    QCOMPARE(form->dblLinhaProducao->currentText(), QStringLiteral("<Todas>"));
+    QCOMPARE(form->chaveLinhaProducao(), 0);
+    QVERIFY(staged(1).isEmpty());
+
+    const QDate hoje = GetDataHoraServidor().date();
+    QCOMPARE(form->dtDataInicio->date(), hoje);
+    QCOMPARE(form->dtDataFim->date(), hoje);
+    QCOMPARE(form->dtDataAbateInicio->date(), hoje.addDays(-1));
+    QCOMPARE(form->dtDataAbateFim->date(), hoje.addDays(-1));
+    QVERIFY(form->dtDataInicio->isEnabled() && form->dtDataFim->isEnabled());
+    QVERIFY(!form->dtDataAbateInicio->isEnabled() && !form->dtDataAbateFim->isEnabled());
+    QCOMPARE(form->dtDataInicio->palette().color(QPalette::Base), QColor(Qt::white));
+    QCOMPARE(form->dtDataAbateFim->palette().color(QPalette::Base), form->palette().color(QPalette::Button));
+    QCOMPARE(form->filtrarDataProducao, qint16(1));
+    QCOMPARE(form->filtrarDataAbate, qint16(0));
+
+    QVERIFY(form->cbTraseiro->isChecked() && form->cbPontaAgulha->isChecked() && form->cbDianteiro->isChecked());
+    QVERIFY(!form->chkTotalizarPorHabilitacao->isChecked());
+    QVERIFY(form->chkAssinaturas->isChecked());
+    QVERIFY(!form->cbQuebraLoteEUA->isChecked());
+    QVERIFY(form->ChkOpsSemSaida->isChecked() && !form->ChkOpsSemSaida->isVisible());
+    QCOMPARE(form->edtProduto->Value(), 0.0);
+    QCOMPARE(form->lblOrdemProducao->text(), QStringLiteral("<Todas>"));
+    QCOMPARE(form->lblDestinos->text(), QStringLiteral("<Todos>"));
+    QCOMPARE(form->txtProduto->text(), QStringLiteral("<Todos>"));
+
+    // Tab order: line, production range, its box, slaughter range, its box, piece types, memos, product.
+    QWidget *expected[] = {form->dblLinhaProducao, form->dtDataInicio, form->dtDataFim, form->cbFiltrarDataProducao,
+                           form->dtDataAbateInicio, form->dtDataAbateFim, form->cbFiltrarDataAbate, form->cbTraseiro,
+                           form->cbPontaAgulha, form->cbDianteiro, form->edtOrdemProducao, form->edtDestinos,
+                           form->edtProduto, form->chkTotalizarPorHabilitacao, form->chkAssinaturas,
+                           form->cbQuebraLoteEUA};
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    form->cbFiltrarDataAbate->setChecked(true);  // a disabled field takes no focus
+    form->cbFiltrarDataAbateClick(nullptr);
+    for (size_t i = 1; i < std::size(expected); ++i) {
+        expected[i - 1]->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), expected[i]);
+    }
+}
+
+void tst_R20Form::dateSwitches()
+{
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    const QColor grey = form->palette().color(QPalette::Button);
+    form->dtDataInicio->setDate(kDia);
+
+    QTest::mouseClick(form->cbFiltrarDataProducao, Qt::LeftButton);
+    QVERIFY(!form->dtDataInicio->isEnabled() && !form->dtDataFim->isEnabled());
+    QCOMPARE(form->dtDataFim->palette().color(QPalette::Base), grey);
+    QCOMPARE(form->filtrarDataProducao, qint16(0));
+    QCOMPARE(form->dtDataInicio->date(), kDia);  // a disabled range keeps its dates
+    QTest::mouseClick(form->cbFiltrarDataProducao, Qt::LeftButton);
+    QVERIFY(form->dtDataInicio->isEnabled() && form->dtDataFim->isEnabled());
+    QCOMPARE(form->dtDataFim->palette().color(QPalette::Base), QColor(Qt::white));
+    QCOMPARE(form->filtrarDataProducao, qint16(1));
+
+    QTest::mouseClick(form->cbFiltrarDataAbate, Qt::LeftButton);
+    QVERIFY(form->dtDataAbateInicio->isEnabled() && form->dtDataAbateFim->isEnabled());
+    QCOMPARE(form->dtDataAbateInicio->palette().color(QPalette::Base), QColor(Qt::white));
+    QCOMPARE(form->filtrarDataAbate, qint16(1));
+}
+
+void tst_R20Form::stagingOfOrders_data()
+{
+    QTest::addColumn<QString>("memo");
+    QTest::addColumn<QStringList>("staged");
+    QTest::addColumn<QString>("error");
+    const QString none;
+    QTest::newRow("blank lines skipped") << "101\n\n  " << QStringList{"101"} << none;
+    QTest::newRow("leading blank") << " 12" << QStringList{"12"} << none;
+    QTest::newRow("trailing blank") << "12 " << QStringList{} << "'12 ' não é um número inteiro válido.";
+    QTest::newRow("letter after digits") << "10\n12a\n14" << QStringList{"10"} << "'12a' não é um número inteiro válido.";
+    QTest::newRow("comma") << "1,2" << QStringList{} << "'1,2' não é um número inteiro válido.";
+    QTest::newRow("semicolon") << "1;2" << QStringList{} << "'1;2' não é um número inteiro válido.";
+    QTest::newRow("blank between") << "1 2" << QStringList{} << "'1 2' não é um número inteiro válido.";
+    QTest::newRow("past 32 bits") << "2147483648" << QStringList{} << "'2147483648' não é um número inteiro válido.";
+    QTest::newRow("CR LF, duplicates kept") << "7\r\n8\r\n7" << QStringList{"7", "8", "7"} << none;
+    QTest::newRow("empty") << "  \n " << QStringList{} << none;
+}
+
+void tst_R20Form::stagingOfOrders()
+{
+    QFETCH(QString, memo);
+    QFETCH(QStringList, staged);
+    QFETCH(QString, error);
+    InsereClausulaIn(1, 999);  // an earlier run's row never survives
+    form->edtOrdemProducao->setPlainText(memo);
+    QString message;
+    try {
+        form->InsereOrdemProducao();
+    } catch (const platform::db::DbError &e) {
+        message = e.message();
+    }
+    QCOMPARE(message, error);
+    QCOMPARE(::staged(1), staged);
+}
+
+void tst_R20Form::stagingOfDestinationsAndPieceTypes()
+{
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    r20::R20Filtros filtros = form->filtros();
+    filtros.destinos = QStringLiteral("mi\n  \n UE \r\nEUA");
+    filtros.traseiro = filtros.pontaAgulha = filtros.dianteiro = false;
+    form->run->estagia(filtros);
+    QCOMPARE(staged(3), (QStringList{"mi", " UE ", "EUA"}));  // exactly as typed
+    QCOMPARE(form->run->filtrarDestino, qint16(1));
+    QVERIFY(staged(2).isEmpty());
+    QCOMPARE(form->run->filtrarTipoPeca, qint16(0));
+
+    filtros.destinos = QStringLiteral(" \n");
+    filtros.traseiro = filtros.dianteiro = true;
+    form->run->estagia(filtros);
+    QVERIFY(staged(3).isEmpty());
+    QCOMPARE(form->run->filtrarDestino, qint16(0));
+    QCOMPARE(staged(2), (QStringList{"1", "3"}));
+    QCOMPARE(form->run->filtrarTipoPeca, qint16(1));
+}
+
+void tst_R20Form::memoLabels()
+{
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    form->activateWindow();
+    form->edtOrdemProducao->setFocus();
+    QTest::keyClicks(form->edtOrdemProducao, QStringLiteral("10"));
+    QCOMPARE(form->lblOrdemProducao->text(), QStringLiteral("<Todas>"));  // not before the memo is left
+    form->edtDestinos->setFocus();
+    QCOMPARE(form->lblOrdemProducao->text(), QString());
+    QTest::keyClicks(form->edtDestinos, QStringLiteral("UE"));
+    form->edtProduto->setFocus();
+    QCOMPARE(form->lblDestinos->text(), QString());
+    form->edtDestinos->setPlainText(QStringLiteral(" \n "));
+    form->edtDestinos->setFocus();
+    form->edtProduto->setFocus();
+    QCOMPARE(form->lblDestinos->text(), QStringLiteral("<Todos>"));
+}
+
+void tst_R20Form::orderPicker_data()
+{
+    QTest::addColumn<bool>("producao");
+    QTest::addColumn<int>("linha");
+    QTest::addColumn<QString>("memo");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("production range, every line") << true << 0 << "" << QStringList{"10", "11"};
+    QTest::newRow("slaughter range when production is off") << false << 0 << "" << QStringList{"12"};
+    QTest::newRow("one line") << true << 2 << "" << QStringList{"11"};
+    QTest::newRow("listed orders left out") << true << 0 << "10\n" << QStringList{"11"};
+}
+
+void tst_R20Form::orderPicker()
+{
+    QFETCH(bool, producao);
+    QFETCH(int, linha);
+    QFETCH(QString, memo);
+    QFETCH(QStringList, listed);
+    showOn(pickerOrders);
+    form->cbFiltrarDataProducao->setChecked(producao);
+    form->setChaveLinhaProducao(linha);
+    form->edtOrdemProducao->setPlainText(memo);
+    QStringList shown;
+    driver->expect<Picker>([&](Picker *d) {
+        shown = columnTexts(d->cxGrid1, 1);
+        d->b_SelecionarTodos->click();
+        d->B_OK->click();
+    });
+    form->btnOrdemProducao->click();
+    QVERIFY(driver->allHandled());
+    QCOMPARE(shown, listed);
+    QCOMPARE(form->edtOrdemProducao->toPlainText(), memo.isEmpty() ? listed.join('\n') : memo + listed.join('\n'));
+    QCOMPARE(form->lblOrdemProducao->text(), QString());
+}
+
+void tst_R20Form::cancelledPickerChangesNothing()
+{
+    showOn(pickerOrders);
+    form->edtOrdemProducao->setPlainText(QStringLiteral("10"));
+    driver->expect<Picker>([](Picker *d) { d->B_Cancela->click(); });
+    form->btnOrdemProducao->click();
+    QVERIFY(driver->allHandled());
+    QCOMPARE(form->edtOrdemProducao->toPlainText(), QStringLiteral("10"));
+    QCOMPARE(staged(1), QStringList{"10"});  // what the picker staged before it opened stays
+}
+
+void tst_R20Form::destinationPicker()
+{
+    showOn(pickerOrders);
+    form->edtDestinos->setPlainText(QStringLiteral("UE"));
+    QStringList shown;
+    bool situation = false;
+    driver->expect<Picker>([&](Picker *d) {
+        shown = columnTexts(d->cxGrid1, 1);
+        situation = d->pnlAtivo->isVisible();
+        d->b_SelecionarTodos->click();
+        d->B_OK->click();
+    });
+    form->b_pesquisaDestino->click();
+    QVERIFY(driver->allHandled());
+    // Habilitation destinations only (CLS is a classification), the one already listed left out.
+    QCOMPARE(shown, (QStringList{"CHL", "CHN", "EUA", "LG", "MI"}));
+    QVERIFY(situation);
+    QCOMPARE(form->edtDestinos->toPlainText(), QStringLiteral("UE\nCHL\nCHN\nEUA\nLG\nMI"));
+    QCOMPARE(staged(3), (QStringList{"UE", "CHL", "CHN", "EUA", "LG", "MI"}));
+    QCOMPARE(form->lblDestinos->text(), QString());
+}
+
+void tst_R20Form::productPickerAndLookup()
+{
+    showOn({});
+    QString code, description;
+    driver->expect<Picker>([&](Picker *d) {
+        const QStringList codes = columnTexts(d->cxGrid1, 1);
+        const int row = int(codes.indexOf(QString::number(kProdutoEua)));
+        d->cxGrid1->setCurrentIndex(d->cxGrid1->model()->index(row, 1));
+        code = codes.value(row);
+        description = d->cxGrid1->model()->index(row, 2).data().toString();
+        d->B_OK->click();
+    });
+    form->btnProduto->click();
+    QVERIFY(driver->allHandled());
+    QCOMPARE(code, QString::number(kProdutoEua));
+    QCOMPARE(form->edtProduto->Value(), double(kProdutoEua));
+    QVERIFY(!description.isEmpty());
+    QCOMPARE(form->txtProduto->text(), description);
+
+    form->edtProduto->setValue(0);
+    form->edtProdutoExit();
+    QCOMPARE(form->txtProduto->text(), QStringLiteral("<Todos>"));
+}
+
+void tst_R20Form::productNotFound()
+{
+    showOn({});
+    form->activateWindow();
+    form->edtProduto->setFocus();
+    form->edtProduto->setValue(987654);
+    QString message;
+    driver->expectMessage(&message);
+    form->edtDestinos->setFocus();  // leaving the field looks the code up
+    QTRY_VERIFY(driver->allHandled());
+    QCOMPARE(message, QStringLiteral("ATENÇÃO! Produto não localizado. Por favor verifique."));
+    QCOMPARE(form->txtProduto->text(), QStringLiteral("<Todos>"));
+    QCOMPARE(form->edtProduto->Value(), 987654.0);  // the code stays in the field
+}
+
+void tst_R20Form::f3OpensThePickers_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("shift");
+    QTest::addColumn<QString>("firstColumn");
+    QTest::newRow("orders F3") << "edtOrdemProducao" << false << "Ordem de Produção";
+    QTest::newRow("destinations Shift+F3") << "edtDestinos" << true << "Destino";
+    QTest::newRow("product F3") << "edtProduto" << false << "Código";
+    QTest::newRow("product Shift+F3") << "edtProduto" << true << "Código";
+}
+
+void tst_R20Form::f3OpensThePickers()
+{
+    QFETCH(QString, field);
+    QFETCH(bool, shift);
+    QFETCH(QString, firstColumn);
+    showOn(pickerOrders);
+    form->activateWindow();
+    auto *widget = form->findChild<QWidget *>(field);
+    widget->setFocus();
+    QString title;
+    driver->expect<Picker>([&](Picker *d) {
+        title = d->ComboBox1->itemText(0);
+        d->B_Cancela->click();
+    });
+    QTest::keyClick(widget, Qt::Key_F3, shift ? Qt::ShiftModifier : Qt::NoModifier);
+    QVERIFY(driver->allHandled());
+    QCOMPARE(title, firstColumn);
+}
+
+void tst_R20Form::clocks_data()
+{
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<bool>("near");
+    QTest::newRow("same") << 0 << true;
+    QTest::newRow("3 h ahead") << 3 * 3600 << true;
+    QTest::newRow("3 h behind") << -3 * 3600 << true;
+    QTest::newRow("3 h 1 s ahead") << 3 * 3600 + 1 << false;
+    QTest::newRow("3 h 1 s behind") << -3 * 3600 - 1 << false;
+}
+
+void tst_R20Form::clocks()
+{
+    QFETCH(int, seconds);
+    QFETCH(bool, near);
+    const QDateTime servidor(kDia, QTime(10, 0));
+    QCOMPARE(r20::relogiosProximos(servidor, servidor.addSecs(seconds)), near);
+}
+
+void tst_R20Form::showExport()
+{
+    const auto restore = r20::relogioLocal;
+    // Clocks a day apart: a modal show warns and shows no form.
+    r20::relogioLocal = [] { return QDateTime::currentDateTime().addDays(1); };
+    QString message;
+    driver->expectMessage(&message);
+    QPointer<Form> refused = new Form;
+    r20::ExibeRelatorio(refused, true);
+    QVERIFY(driver->allHandled());
+    QCOMPARE(message, QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
+    QVERIFY(!refused);  // destroyed all the same
+
+    // A modeless show makes no comparison and leaves the form to its owner.
+    QWidget owner;
+    QPointer<Form> modeless = new Form(&owner);
+    r20::ExibeRelatorio(modeless, false);
+    QVERIFY(modeless && modeless->isVisible());
+    modeless->close();
+    QVERIFY(modeless);  // closing hides it
+
+    // Clocks together: the modal form is shown, then destroyed when closed.
+    r20::relogioLocal = restore;
+    QPointer<Form> shown = new Form;
+    bool visible = false;
+    driver->expect<Form>([&](Form *f) {
+        visible = f->isVisible();
+        f->B_Sair->click();
+    });
+    r20::ExibeRelatorio(shown, true);
+    QVERIFY(driver->allHandled());
+    QVERIFY(visible);
+    QVERIFY(!shown);
+}
+
+void tst_R20Form::runs_data()
+{
+    QTest::addColumn<Scenario>("scenario");
+    QTest::addColumn<int>("linha");
+    QTest::addColumn<QString>("ordens");
+    QTest::addColumn<QStringList>("reported");
+    QTest::newRow("every line") << Scenario(twoLines) << 0 << "" << QStringList{"10", "20"};
+    QTest::newRow("one line") << Scenario(twoLines) << 2 << "" << QStringList{"20"};
+    QTest::newRow("memo 0 counts as empty") << Scenario(twoLines) << 1 << " 0 \n" << QStringList{"10"};
+    QTest::newRow("typed order") << Scenario(twoLines) << 0 << "20" << QStringList{"20"};
+    QTest::newRow("typed order of another line") << Scenario(twoLines) << 1 << "20" << QStringList{};
+    QTest::newRow("nothing produced") << Scenario() << 0 << "" << QStringList{};
+}
+
+void tst_R20Form::runs()
+{
+    QFETCH(Scenario, scenario);
+    QFETCH(int, linha);
+    QFETCH(QString, ordens);
+    QFETCH(QStringList, reported);
+    showOn(scenario);
+    form->setChaveLinhaProducao(linha);
+    form->edtOrdemProducao->setPlainText(ordens);
+    bool previewShown = false;
+    driver->expect<TCF_Preview7>([&](TCF_Preview7 *preview) {
+        previewShown = preview->isVisible();
+        preview->B_Sair->click();
+    });
+    form->B_Visualiza->click();
+    QVERIFY(driver->allHandled());
+    QVERIFY(previewShown);
+    QStringList ops = rowsOf(*form->run->cds_Relatorio, {QStringLiteral("OP")});
+    ops.removeDuplicates();
+    QCOMPARE(ops, reported);
+    QVERIFY(form->run->cds_RelEntradas->isActive());
+    QVERIFY(!form->BotaoClicado);
+}
+
+void tst_R20Form::badOrderStopsTheRun()
+{
+    showOn(twoLines);
+    form->edtOrdemProducao->setPlainText(QStringLiteral("10\n2x"));
+    QString message;
+    driver->expectMessage(&message);
+    form->B_Visualiza->click();
+    QVERIFY(driver->allHandled());
+    QCOMPARE(message, QStringLiteral("'2x' não é um número inteiro válido."));
+    QVERIFY(!form->run->cds_Relatorio->isActive());  // no report query ran
+    QCOMPARE(form->edtOrdemProducao->toPlainText(), QStringLiteral("10\n2x"));
+    QVERIFY(!form->BotaoClicado);  // the form stays usable
+}
+
+void tst_R20Form::imprimeNeverShowsThePreview()
+{
+    showOn(twoLines);
+    bool dialogShown = false;
+    driver->expect<platform::report::PrintDialog>([&](platform::report::PrintDialog *d) {
+        dialogShown = true;
+        d->reject();
+    });
+    form->B_Imprime->click();
+    QVERIFY(driver->allHandled());
+    QVERIFY(dialogShown);
+    QVERIFY(driver->unexpected().isEmpty());
+    QCOMPARE(form->run->cds_Relatorio->recordCount(), 2);
+}
+
+QTEST_MAIN(tst_R20Form)
+#include "tst_r20_form.moc"
