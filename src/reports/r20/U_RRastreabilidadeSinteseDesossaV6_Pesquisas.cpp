@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
 
 namespace {
 
@@ -29,9 +31,13 @@ TF_PesquisaGlobal7Report &dialogo()
     return *F_PesquisaGlobal7Report;
 }
 
-void acrescentaLinhas(QPlainTextEdit *memo, const QStringList &linhas)
+// Adds a line at the end of a memo; a memo whose text ends with a line break gets no blank line.
+void acrescentaLinha(QPlainTextEdit *memo, const QString &linha)
 {
-    for (const QString &linha : linhas) memo->appendPlainText(linha);
+    QTextCursor cursor(memo->document());
+    cursor.movePosition(QTextCursor::End);
+    if (!cursor.block().text().isEmpty()) cursor.insertBlock();
+    cursor.insertText(linha);
 }
 
 }  // namespace
@@ -66,7 +72,7 @@ void TF_RRastreabilidadeSinteseDesossaV6::btnOrdemProducaoClick()
     pesquisa.parametrosPesquisa.utilizaMultiplasSelecao = true;
     const std::optional<QStringList> escolhidas = pesquisa.Open();
     if (!escolhidas) return;
-    acrescentaLinhas(edtOrdemProducao, *escolhidas);
+    for (const QString &ordem : *escolhidas) acrescentaLinha(edtOrdemProducao, ordem);
     edtOrdemProducao->setFocus();
     edtOrdemProducaoExit();
 }
@@ -88,7 +94,7 @@ void TF_RRastreabilidadeSinteseDesossaV6::b_pesquisaDestinoClick()
     const std::optional<QStringList> escolhidos = pesquisa.Open();
     if (!escolhidos) return;
     for (const QString &destino : *escolhidos) {
-        edtDestinos->appendPlainText(destino);
+        acrescentaLinha(edtDestinos, destino);
         InsereClausulaIn(3, destino);
     }
     edtDestinos->setFocus();

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTableView>
@@ -56,16 +57,18 @@ QStringList comboTexts(const QComboBox *combo)
     return texts;
 }
 
-// Orders of the picker scenarios: 10 and 11 programmed on the report day (lines 1 and 2), 12 on the
-// slaughter day, 13 on the report day but entered by hand (origin M).
+// Orders of the picker scenarios: 10, 11 and 14 programmed on the report day (lines 1, 2 and 2), 12
+// and 15 on the slaughter day, 13 on the report day but entered by hand (origin M). (A picker that
+// finds one row takes it at once: every case lists two or more.)
 void pickerOrders(R20Plant &p)
 {
+    const Values abate = {{"DATA_PROGRAMACAO", kAbate.toString(QStringLiteral("yyyy-MM-dd 00:00:00"))}};
     p.order(10, 1);
     p.order(11, 2);
-    p.order(12, 1, 1, {{"DATA_PROGRAMACAO", kAbate.toString(QStringLiteral("yyyy-MM-dd 00:00:00"))}});
+    p.order(12, 1, 1, abate);
     p.order(13, 1, 1, {{"ORIGEM", "M"}});
-    p.insert(QStringLiteral("ZELTA_PEC.DESTINO_ABATE"),
-             {{"ID_DESTINO_ABATE", 50}, {"DESCRICAO", "SÓ CLASSIFICAÇÃO"}, {"SIGLA", "CLS"}, {"TIPO_DESTINO", "C"}});
+    p.order(14, 2);
+    p.order(15, 2, 1, abate);
 }
 
 // One box of order 10 (line 1) and one of order 20 (line 2) on the report day.
@@ -123,6 +126,11 @@ void tst_R20Form::initTestCase()
 {
     platform::setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
     m_erp = std::make_unique<R20ScenarioErp>();
+    // A destination used for classification only, which the destination picker never lists.
+    m_erp->write([](R20Plant &p) {
+        p.insert(QStringLiteral("ZELTA_PEC.DESTINO_ABATE"),
+                 {{"ID_DESTINO_ABATE", 50}, {"DESCRICAO", "SÓ CLASSIFICAÇÃO"}, {"SIGLA", "CLS"}, {"TIPO_DESTINO", "C"}});
+    });
     F_PesquisaGlobal7Report = new TF_PesquisaGlobal7Report;
 }
 
@@ -314,10 +322,10 @@ void tst_R20Form::orderPicker_data()
     QTest::addColumn<int>("linha");
     QTest::addColumn<QString>("memo");
     QTest::addColumn<QStringList>("listed");
-    QTest::newRow("production range, every line") << true << 0 << "" << QStringList{"10", "11"};
-    QTest::newRow("slaughter range when production is off") << false << 0 << "" << QStringList{"12"};
-    QTest::newRow("one line") << true << 2 << "" << QStringList{"11"};
-    QTest::newRow("listed orders left out") << true << 0 << "10\n" << QStringList{"11"};
+    QTest::newRow("production range, every line") << true << 0 << "" << QStringList{"10", "11", "14"};
+    QTest::newRow("slaughter range when production is off") << false << 0 << "" << QStringList{"12", "15"};
+    QTest::newRow("one line") << true << 2 << "" << QStringList{"11", "14"};
+    QTest::newRow("listed orders left out") << true << 0 << "10\n" << QStringList{"11", "14"};
 }
 
 void tst_R20Form::orderPicker()
@@ -381,11 +389,12 @@ void tst_R20Form::productPickerAndLookup()
     showOn({});
     QString code, description;
     driver->expect<Picker>([&](Picker *d) {
-        const QStringList codes = columnTexts(d->cxGrid1, 1);
+        // The grid may show a numeric code with group separators.
+        const QStringList codes = columnTexts(d->cxGrid1, 0).replaceInStrings(QLocale().groupSeparator(), QString());
         const int row = int(codes.indexOf(QString::number(kProdutoEua)));
-        d->cxGrid1->setCurrentIndex(d->cxGrid1->model()->index(row, 1));
+        d->cxGrid1->setCurrentIndex(d->cxGrid1->model()->index(row, 0));
         code = codes.value(row);
-        description = d->cxGrid1->model()->index(row, 2).data().toString();
+        description = d->cxGrid1->model()->index(row, 1).data().toString();
         d->B_OK->click();
     });
     form->btnProduto->click();
