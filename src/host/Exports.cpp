@@ -5,6 +5,7 @@
 #include "platform/db/DbTypes.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <cstdint>
 #include <exception>
@@ -57,6 +58,28 @@ R20_EXPORT int SetEmpresa(double codigo_empresa)
 R20_EXPORT int Ex_F_RRastreabilidadeSinteseDesossaV6(std::uint32_t, std::uint8_t modal)
 {
     return guarded([&] { host::showR20(modal != 0); });
+}
+
+// Writes the R20 report to a file without any window: the filters as "name=value" lines (see the
+// README), the file's extension picks PDF (.pdf) or the report archive (.raf). `paginas`, when given,
+// receives the number of pages written.
+R20_EXPORT int R20ExportaRelatorio(const char *filtros, const char *arquivo, int *paginas)
+{
+    return guarded([&] {
+        const int escritas = host::exportaR20(filtros ? QString::fromLocal8Bit(filtros) : QString(),
+                                              arquivo ? QFile::decodeName(arquivo) : QString());
+        if (paginas) *paginas = escritas;
+    });
+}
+
+// Writes a report archive (.raf) as a PDF file, without any window and without a database.
+R20_EXPORT int R20ConverteArquivo(const char *arquivoRaf, const char *arquivoPdf, int *paginas)
+{
+    return guarded([&] {
+        const int escritas = host::converteArquivoR20(arquivoRaf ? QFile::decodeName(arquivoRaf) : QString(),
+                                                      arquivoPdf ? QFile::decodeName(arquivoPdf) : QString());
+        if (paginas) *paginas = escritas;
+    });
 }
 
 R20_EXPORT int LibExit()

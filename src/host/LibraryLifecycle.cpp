@@ -4,6 +4,7 @@
 #include "erp/EmbeddedErp.h"
 #include "platform/Formats.h"
 #include "platform/db/DbTypes.h"
+#include "reports/r20/R20Exportacao.h"
 #include "reports/r20/U_RRastreabilidadeSinteseDesossaV6.h"
 #include "search/C_PesquisaGlobal7.h"
 #include "search/C_PesquisaGlobal7Report.h"
@@ -80,6 +81,19 @@ void showR20(bool modal)
     if (!Global_Library) throw platform::db::DbError(QStringLiteral("A biblioteca já foi liberada (LibExit)."));
     // Each call shows a new form, owned by the library's owner window.
     r20::ExibeRelatorio(new TF_RRastreabilidadeSinteseDesossaV6(g_owner), modal);
+}
+
+int exportaR20(const QString &filtros, const QString &arquivo)
+{
+    ensureStarted();
+    if (!Global_Library) throw platform::db::DbError(QStringLiteral("A biblioteca já foi liberada (LibExit)."));
+    return r20::exportaRelatorio(filtros, arquivo, g_owner);
+}
+
+int converteArquivoR20(const QString &arquivoRaf, const QString &arquivoPdf)
+{
+    ensureStarted();
+    return r20::converteArquivo(arquivoRaf, arquivoPdf);
 }
 
 void libExit()

@@ -16,6 +16,8 @@ QWidget *ownerWindow();
 void dbSyncXE(const QString &connectionText);  // configures DBXConnection and opens it
 void setEmpresa(double codigoEmpresa);
 void showR20(bool modal);
+int exportaR20(const QString &filtros, const QString &arquivo);            // pages written
+int converteArquivoR20(const QString &arquivoRaf, const QString &arquivoPdf);  // pages written
 // Destroys the two dialogs, then Global_Library; a second call finds nothing to do. An application
 // object the library made itself goes too, with the owner window.
 void libExit();

@@ -15,6 +15,7 @@ using SetEmpresaFn = int (*)(double);
 using ShowFn = int (*)(std::uint32_t, std::uint8_t);
 using LibExitFn = int (*)();
 using LastErrorFn = const char *(*)();
+using ExportFn = int (*)(const char *, const char *, int *);
 
 struct Library {
     void *handle = nullptr;
@@ -23,7 +24,23 @@ struct Library {
     ShowFn show = nullptr;
     LibExitFn libExit = nullptr;
     LastErrorFn lastError = nullptr;
+    ExportFn exportReport = nullptr;
+    ExportFn convertArchive = nullptr;
 };
+
+// The whole of a file's bytes, or of standard input for "-".
+bool readInput(const QString &name, QByteArray &bytes, QString &error)
+{
+    QFile file;
+    const bool opened = name == QLatin1String("-") ? file.open(stdin, QIODevice::ReadOnly)
+                                                   : (file.setFileName(name), file.open(QIODevice::ReadOnly));
+    if (!opened) {
+        error = file.errorString();
+        return false;
+    }
+    bytes = file.readAll();
+    return true;
+}
 
 QTextStream err(stderr);
 QTextStream out(stdout);
@@ -47,8 +64,13 @@ int main(int argc, char **argv)
     // --no-show there is none, as in a host that is no Qt program, and the library makes its own.
     bool wantsWindow = true;
     for (int i = 1; i < argc; ++i)
-        if (QByteArray(argv[i]) == "--no-show" || QByteArray(argv[i]) == "--help" || QByteArray(argv[i]) == "-h")
+        if (QByteArray(argv[i]) == "--no-show" || QByteArray(argv[i]) == "--help" || QByteArray(argv[i]) == "-h"
+            || QByteArray(argv[i]) == "--exportar")
             wantsWindow = false;
+    // An export shows no window: the application the library makes draws off screen, display or not.
+    for (int i = 1; i < argc; ++i)
+        if (QByteArray(argv[i]) == "--exportar" && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QApplication> app;
     if (wantsWindow) app = std::make_unique<QApplication>(argc, argv);
     QStringList arguments;
@@ -66,6 +88,9 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("empresa"), QStringLiteral("Código da empresa para SetEmpresa depois da conexão."), QStringLiteral("código")});
     parser.addOption({QStringLiteral("modeless"), QStringLiteral("Mostra o relatório sem modo e roda o laço de eventos até a última janela fechar.")});
     parser.addOption({QStringLiteral("no-show"), QStringLiteral("Não mostra o relatório: conecta, seleciona a empresa e libera a biblioteca.")});
+    parser.addOption({QStringLiteral("exportar"), QStringLiteral("Gera o relatório sem janela neste arquivo: .pdf (PDF) ou .raf (arquivo do relatório)."), QStringLiteral("arquivo")});
+    parser.addOption({QStringLiteral("filtros"), QStringLiteral("Com --exportar: arquivo com os filtros (linhas nome=valor, ver o README); - lê da entrada padrão. Sem ele, os padrões do formulário."), QStringLiteral("arquivo")});
+    parser.addOption({QStringLiteral("converter"), QStringLiteral("Com --exportar ARQUIVO.pdf: converte este arquivo do relatório (.raf) para PDF, sem banco de dados."), QStringLiteral("arquivo.raf")});
     if (!parser.parse(arguments)) {
         err << "r20-host: " << parser.errorText() << Qt::endl;
         return 2;
@@ -79,15 +104,25 @@ int main(int argc, char **argv)
                                 ? parser.value(QStringLiteral("lib"))
                                 : QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath() + QStringLiteral("/libr20.so");
 
-    QFile connFile;
-    const QString connName = parser.value(QStringLiteral("conn"));
-    const bool opened = connName == QLatin1String("-") ? connFile.open(stdin, QIODevice::ReadOnly)
-                                                        : (connFile.setFileName(connName), connFile.open(QIODevice::ReadOnly));
-    if (!opened) {
-        err << "r20-host: não foi possível ler o texto de conexão de " << connName << ": " << connFile.errorString() << Qt::endl;
+    const bool converting = parser.isSet(QStringLiteral("converter"));
+    const QString exportTo = parser.value(QStringLiteral("exportar"));
+    if (converting && exportTo.isEmpty()) {
+        err << "r20-host: --converter precisa de --exportar com o arquivo PDF de saída." << Qt::endl;
         return 2;
     }
-    const QByteArray connectionText = connFile.readAll();  // bytes in the host's code page, as the ERP passes them
+    QString readError;
+    QByteArray connectionText;  // bytes in the host's code page, as the ERP passes them
+    const QString connName = parser.value(QStringLiteral("conn"));
+    if (!converting && !readInput(connName, connectionText, readError)) {
+        err << "r20-host: não foi possível ler o texto de conexão de " << connName << ": " << readError << Qt::endl;
+        return 2;
+    }
+    QByteArray filters;
+    if (parser.isSet(QStringLiteral("filtros")) && !readInput(parser.value(QStringLiteral("filtros")), filters, readError)) {
+        err << "r20-host: não foi possível ler os filtros de " << parser.value(QStringLiteral("filtros")) << ": " << readError
+            << Qt::endl;
+        return 2;
+    }
 
     Library lib;
     lib.handle = dlopen(QFile::encodeName(libPath).constData(), RTLD_NOW | RTLD_LOCAL);
@@ -100,9 +135,24 @@ int main(int argc, char **argv)
     lib.show = symbol<ShowFn>(lib.handle, "Ex_F_RRastreabilidadeSinteseDesossaV6");
     lib.libExit = symbol<LibExitFn>(lib.handle, "LibExit");
     lib.lastError = symbol<LastErrorFn>(lib.handle, "R20UltimoErro");
-    if (!lib.dbSync || !lib.setEmpresa || !lib.show || !lib.libExit || !lib.lastError) {
+    lib.exportReport = symbol<ExportFn>(lib.handle, "R20ExportaRelatorio");
+    lib.convertArchive = symbol<ExportFn>(lib.handle, "R20ConverteArquivo");
+    if (!lib.dbSync || !lib.setEmpresa || !lib.show || !lib.libExit || !lib.lastError || !lib.exportReport
+        || !lib.convertArchive) {
         err << "r20-host: " << libPath << " não exporta as funções do relatório R20." << Qt::endl;
         return 2;
+    }
+
+    const QByteArray exportPath = QFile::encodeName(exportTo);
+    if (converting) {
+        int pages = 0;
+        const bool converted = lib.convertArchive(QFile::encodeName(parser.value(QStringLiteral("converter"))).constData(),
+                                                  exportPath.constData(), &pages) == 0
+                               || fail(lib, "R20ConverteArquivo");
+        if (converted) out << exportTo << ": " << pages << " página(s)." << Qt::endl;
+        const bool released = lib.libExit() == 0 || fail(lib, "LibExit");
+        dlclose(lib.handle);
+        return converted && released ? 0 : 1;
     }
 
     bool ok = lib.dbSync(0, 0, connectionText.constData()) == 0 || fail(lib, "DBSyncXE");
@@ -118,7 +168,11 @@ int main(int argc, char **argv)
             if (ok) out << "Empresa " << company << " selecionada." << Qt::endl;
         }
     }
-    if (ok && !parser.isSet(QStringLiteral("no-show"))) {
+    if (ok && !exportTo.isEmpty()) {
+        int pages = 0;
+        ok = lib.exportReport(filters.constData(), exportPath.constData(), &pages) == 0 || fail(lib, "R20ExportaRelatorio");
+        if (ok) out << exportTo << ": " << pages << " página(s)." << Qt::endl;
+    } else if (ok && !parser.isSet(QStringLiteral("no-show"))) {
         const bool modeless = parser.isSet(QStringLiteral("modeless"));
         ok = lib.show(0, modeless ? 0 : 1) == 0 || fail(lib, "Ex_F_RRastreabilidadeSinteseDesossaV6");
         if (ok && modeless) app->exec();

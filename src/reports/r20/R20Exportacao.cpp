@@ -1,0 +1,131 @@
+#include "reports/r20/R20Exportacao.h"
+
+#include "forms/NumEdit.h"
+#include "platform/db/DbTypes.h"
+#include "platform/report/Archive.h"
+#include "platform/report/PdfDevice.h"
+#include "platform/report/Report.h"
+#include "reports/r20/R20FiltrosTexto.h"
+#include "reports/r20/U_RRastreabilidadeSinteseDesossaV6.h"
+#include "session/DatabaseRoutines.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+
+using platform::db::DbError;
+using namespace platform::report;
+
+namespace r20 {
+
+namespace {
+
+enum class Saida { Pdf, Arquivo };
+
+Saida tipoDeSaida(const QString &arquivo)
+{
+    const QString sufixo = QFileInfo(arquivo).suffix().toLower();
+    if (sufixo == QLatin1String("pdf")) return Saida::Pdf;
+    if (sufixo == QLatin1String("raf")) return Saida::Arquivo;
+    throw DbError(QStringLiteral("O arquivo de saída \"%1\" precisa terminar em .pdf (PDF) ou .raf (arquivo do relatório).")
+                      .arg(arquivo));
+}
+
+// The file can be written: checked before any query runs (nothing is left behind).
+void verificaGravacao(const QString &arquivo)
+{
+    QSaveFile teste(arquivo);
+    if (!teste.open(QIODevice::WriteOnly))
+        throw DbError(QStringLiteral("Não é possível gravar o arquivo \"%1\": %2").arg(arquivo, teste.errorString()));
+    teste.cancelWriting();
+}
+
+std::unique_ptr<Device> dispositivo(Saida saida, const QString &arquivo)
+{
+    if (saida == Saida::Pdf) return std::make_unique<PdfDevice>(arquivo);
+    return std::make_unique<ArchiveDevice>(arquivo);
+}
+
+void marca(QCheckBox *caixa, const std::optional<bool> &valor)
+{
+    if (valor) caixa->setChecked(*valor);
+}
+
+void aplica(TF_RRastreabilidadeSinteseDesossaV6 &form, const R20FiltrosTexto &f)
+{
+    if (f.dblLinhaProducao) {
+        const int indice = form.dblLinhaProducao->findData(*f.dblLinhaProducao);
+        if (indice < 0)
+            throw DbError(QStringLiteral("A linha de produção %1 não existe, não está ativa ou é de uma empresa "
+                                         "que o usuário não pode ver.").arg(*f.dblLinhaProducao));
+        form.dblLinhaProducao->setCurrentIndex(indice);
+    }
+    const std::pair<QDateEdit *, std::optional<QDate>> datas[] = {
+        {form.dtDataInicio, f.dtDataInicio}, {form.dtDataFim, f.dtDataFim},
+        {form.dtDataAbateInicio, f.dtDataAbateInicio}, {form.dtDataAbateFim, f.dtDataAbateFim}};
+    for (const auto &[campo, valor] : datas)
+        if (valor) campo->setDate(*valor);
+    marca(form.cbFiltrarDataProducao, f.cbFiltrarDataProducao);
+    marca(form.cbFiltrarDataAbate, f.cbFiltrarDataAbate);
+    form.cbFiltrarDataAbateClick(nullptr);
+    form.cbFiltrarDataProducaoClick(nullptr);
+    marca(form.cbTraseiro, f.cbTraseiro);
+    marca(form.cbPontaAgulha, f.cbPontaAgulha);
+    marca(form.cbDianteiro, f.cbDianteiro);
+    if (f.edtOrdemProducao) {
+        QStringList linhas;
+        for (int ordem : *f.edtOrdemProducao) linhas << QString::number(ordem);
+        form.edtOrdemProducao->setPlainText(linhas.join(QLatin1Char('\n')));
+    }
+    if (f.edtDestinos) form.edtDestinos->setPlainText(f.edtDestinos->join(QLatin1Char('\n')));
+    form.edtOrdemProducaoExit();
+    form.edtDestinosExit();
+    if (f.edtProduto) {
+        form.edtProduto->setValue(*f.edtProduto);
+        if (*f.edtProduto > 0) {
+            // As the field's own check, but a scheduled job has nobody to answer a box: it stops.
+            const QVariant descricao = BuscaCampo(QStringLiteral("ZELTA_VEN.PRODUTO"), QStringLiteral("DESCRICAO"),
+                                                  QStringLiteral("CODIGO_PRODUTO"), QString(), *f.edtProduto);
+            if (descricao.isNull())
+                throw DbError(QStringLiteral("Produto %1 não localizado.").arg(form.edtProduto->text()));
+            form.txtProduto->setText(descricao.toString());
+        } else {
+            form.txtProduto->setText(QStringLiteral("<Todos>"));
+        }
+    }
+    marca(form.chkTotalizarPorHabilitacao, f.chkTotalizarPorHabilitacao);
+    marca(form.chkAssinaturas, f.chkAssinaturas);
+    marca(form.cbQuebraLoteEUA, f.cbQuebraLoteEUA);
+}
+
+}  // namespace
+
+int exportaRelatorio(const QString &filtros, const QString &arquivo, QWidget *owner)
+{
+    const Saida saida = tipoDeSaida(arquivo);
+    const R20FiltrosTexto valores = leFiltrosTexto(filtros);
+    verificaGravacao(arquivo);
+
+    TF_RRastreabilidadeSinteseDesossaV6 form(owner);
+    form.FormShow();  // the defaults of a shown form, without the window
+    aplica(form, valores);
+    const std::unique_ptr<Device> device = dispositivo(saida, arquivo);
+    if (!form.geraRelatorio(*device)) throw DbError(QStringLiteral("A geração do relatório foi cancelada."));
+    return form.ppRelatorio->document() ? int(form.ppRelatorio->document()->pages.size()) : 0;
+}
+
+int converteArquivo(const QString &arquivoRaf, const QString &arquivoPdf)
+{
+    if (tipoDeSaida(arquivoPdf) != Saida::Pdf)
+        throw DbError(QStringLiteral("Um arquivo do relatório só pode ser convertido para PDF (.pdf)."));
+    const Document documento = readArchive(arquivoRaf);
+    PdfDevice pdf(arquivoPdf);
+    writeDocument(documento, pdf);
+    return int(documento.pages.size());
+}
+
+}  // namespace r20

@@ -1,0 +1,43 @@
+#pragma once
+// The R20 filters as text, for the headless export: one "name=value" per line, each name the name of
+// a control of the filter form (letter case ignored). Dates dd/mm/yyyy; lists comma-separated;
+// switches 0 or 1. Blank lines and lines starting with "#" are skipped. A key that is absent keeps the
+// form's default.
+//
+//   dblLinhaProducao=1                 line (0: every line)
+//   dtDataInicio=05/03/2024            production range, and cbFiltrarDataProducao=0|1
+//   dtDataFim=05/03/2024
+//   dtDataAbateInicio=04/03/2024       slaughter range, and cbFiltrarDataAbate=0|1
+//   dtDataAbateFim=04/03/2024
+//   cbTraseiro=1  cbPontaAgulha=1  cbDianteiro=1
+//   edtOrdemProducao=1001,1002         production orders (empty: collected for the line and dates)
+//   edtDestinos=UE,EUA                 destination codes
+//   edtProduto=1234                    product (0: every product)
+//   chkTotalizarPorHabilitacao=0  chkAssinaturas=1  cbQuebraLoteEUA=0
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace r20 {
+
+struct R20FiltrosTexto {
+    std::optional<int> dblLinhaProducao;
+    std::optional<QDate> dtDataInicio, dtDataFim, dtDataAbateInicio, dtDataAbateFim;
+    std::optional<bool> cbFiltrarDataProducao, cbFiltrarDataAbate;
+    std::optional<bool> cbTraseiro, cbPontaAgulha, cbDianteiro;
+    std::optional<QList<int>> edtOrdemProducao;
+    std::optional<QStringList> edtDestinos;
+    std::optional<double> edtProduto;
+    std::optional<bool> chkTotalizarPorHabilitacao, chkAssinaturas, cbQuebraLoteEUA;
+};
+
+// Reads the text. Throws a DbError naming the line ("Linha 3 dos filtros: ...") for an unknown or
+// repeated key, a line without "=", a bad date, number or switch, or a list item that does not convert.
+R20FiltrosTexto leFiltrosTexto(const QString &texto);
+
+// The keys, in the form's tab order.
+const QStringList &chavesFiltrosTexto();
+
+}  // namespace r20

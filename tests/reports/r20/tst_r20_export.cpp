@@ -1,0 +1,157 @@
+// The R20 report written without a window: the filter text, the output file, and a failure that
+// leaves nothing behind, on a small sample ERP.
+#include "R20Scenario.h"
+#include "platform/Formats.h"
+#include "reports/r20/R20Exportacao.h"
+#include "reports/r20/R20FiltrosTexto.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// One box of order 10 (line 1) and one of order 20 (line 2) on the report day.
+void twoOrders(R20Plant &p)
+{
+    p.order(10, 1);
+    p.item(100, 10, 2001, kVendaUe);
+    p.box(1, 100);
+    p.order(20, 2);
+    p.item(200, 20, 2001, kVendaUe);
+    p.box(2, 200);
+}
+
+const QString kDiaDoRelatorio = QStringLiteral("dtDataInicio=05/03/2024\ndtDataFim=05/03/2024\n");
+
+}  // namespace
+
+class tst_R20Export : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        platform::setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
+        m_erp = std::make_unique<R20ScenarioErp>();
+        m_erp->write(twoOrders);
+    }
+    void cleanupTestCase() { m_erp.reset(); }
+
+    void filterText();
+    void badFilterText_data();
+    void badFilterText();
+    void pagesWritten_data();
+    void pagesWritten();
+    void archiveConvertsToTheSamePdf();
+
+private:
+    std::unique_ptr<R20ScenarioErp> m_erp;
+    QTemporaryDir m_dir;
+};
+
+void tst_R20Export::filterText()
+{
+    const r20::R20FiltrosTexto f = r20::leFiltrosTexto(QStringLiteral(
+        "# comentário\r\n\r\nDBLLINHAPRODUCAO = 2\ndtDataAbateInicio=04/03/2024\ncbFiltrarDataAbate=1\n"
+        "edtOrdemProducao= 10, 20 \nedtDestinos=UE, mi\nedtProduto=1234\nchkAssinaturas=0"));
+    QCOMPARE(f.dblLinhaProducao, std::optional<int>(2));
+    QCOMPARE(f.dtDataAbateInicio, std::optional<QDate>(QDate(2024, 3, 4)));
+    QVERIFY(!f.dtDataInicio);  // absent: the form's default
+    QCOMPARE(f.cbFiltrarDataAbate, std::optional<bool>(true));
+    QCOMPARE(f.edtOrdemProducao, std::optional<QList<int>>(QList<int>{10, 20}));
+    QCOMPARE(f.edtDestinos, std::optional<QStringList>(QStringList{"UE", "mi"}));
+    QCOMPARE(f.edtProduto, std::optional<double>(1234));
+    QCOMPARE(f.chkAssinaturas, std::optional<bool>(false));
+}
+
+void tst_R20Export::badFilterText_data()
+{
+    QTest::addColumn<QString>("filtros");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unknown key") << "dtDataInicio=05/03/2024\nlinha=1"
+                                 << "Linha 2 dos filtros (\"linha=1\"): o nome \"linha\" não é um filtro do relatório";
+    QTest::newRow("no equals sign") << "dtDataInicio 05/03/2024"
+                                    << "Linha 1 dos filtros (\"dtDataInicio 05/03/2024\"): falta o sinal \"=\"";
+    QTest::newRow("bad date") << "\ndtDataFim=31/02/2024"
+                              << "Linha 2 dos filtros (\"dtDataFim=31/02/2024\"): a data \"31/02/2024\" não é válida";
+    QTest::newRow("date with time") << "dtDataFim=05/03/2024 10:00" << "a data \"05/03/2024 10:00\" não é válida";
+    QTest::newRow("bad number") << "edtProduto=12a" << "Linha 1 dos filtros (\"edtProduto=12a\"): \"12a\" não é um número";
+    QTest::newRow("bad line") << "dblLinhaProducao=um" << "\"um\" não é um número inteiro";
+    QTest::newRow("bad switch") << "cbTraseiro=sim" << "o valor \"sim\" não é 0 nem 1";
+    QTest::newRow("order that does not convert") << "edtOrdemProducao=10,2x,30"
+                                                 << "a ordem de produção \"2x\" não é um número inteiro";
+    QTest::newRow("empty list item") << "edtDestinos=UE,,EUA" << "a lista \"UE,,EUA\" tem um item vazio";
+    QTest::newRow("repeated key") << "edtProduto=1\nEDTPRODUTO=2" << "Linha 2 dos filtros (\"EDTPRODUTO=2\"): o filtro \"edtProduto\" já foi informado";
+    QTest::newRow("line not in the list") << kDiaDoRelatorio + "dblLinhaProducao=4"
+                                          << "A linha de produção 4 não existe, não está ativa";
+    QTest::newRow("unknown product") << kDiaDoRelatorio + "edtProduto=987654" << "Produto 987654 não localizado.";
+}
+
+void tst_R20Export::badFilterText()
+{
+    QFETCH(QString, filtros);
+    QFETCH(QString, message);
+    const QString pdf = m_dir.filePath(QStringLiteral("falha.pdf"));
+    QString error;
+    try {
+        r20::exportaRelatorio(filtros, pdf);
+    } catch (const std::exception &e) {
+        error = QString::fromUtf8(e.what());
+    }
+    QVERIFY2(error.contains(message), qPrintable(error));
+    QVERIFY(QDir(m_dir.path()).entryList(QDir::Files).isEmpty());  // nothing written, no temporary left
+}
+
+void tst_R20Export::pagesWritten_data()
+{
+    QTest::addColumn<QString>("arquivo");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("pdf") << "dia.pdf" << QString();
+    QTest::newRow("archive") << "dia.raf" << QString();
+    QTest::newRow("other extension") << "dia.txt" << "precisa terminar em .pdf (PDF) ou .raf";
+    QTest::newRow("folder that does not exist") << "nada/dia.pdf" << "Não é possível gravar o arquivo";
+}
+
+void tst_R20Export::pagesWritten()
+{
+    QFETCH(QString, arquivo);
+    QFETCH(QString, error);
+    const QString path = m_dir.filePath(arquivo);
+    QFile::remove(path);
+    QString message;
+    int pages = 0;
+    try {
+        pages = r20::exportaRelatorio(kDiaDoRelatorio, path);
+    } catch (const std::exception &e) {
+        message = QString::fromUtf8(e.what());
+    }
+    if (!error.isEmpty()) {
+        QVERIFY2(message.contains(error), qPrintable(message));
+        QVERIFY(!QFile::exists(path));
+        return;
+    }
+    QVERIFY2(message.isEmpty(), qPrintable(message));
+    QVERIFY(QFile::exists(path));
+    QVERIFY(pages >= 2);  // one page per production order
+}
+
+void tst_R20Export::archiveConvertsToTheSamePdf()
+{
+    const QString raf = m_dir.filePath(QStringLiteral("mesmo.raf"));
+    const QString direct = m_dir.filePath(QStringLiteral("direto.pdf"));
+    const QString converted = m_dir.filePath(QStringLiteral("convertido.pdf"));
+    const int pages = r20::exportaRelatorio(kDiaDoRelatorio, direct);
+    QCOMPARE(r20::exportaRelatorio(kDiaDoRelatorio, raf), pages);
+    QCOMPARE(r20::converteArquivo(raf, converted), pages);
+    const auto text = [](const QString &pdf) {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        p.waitForFinished();
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    QCOMPARE(text(converted), text(direct));
+}
+
+QTEST_MAIN(tst_R20Export)
+#include "tst_r20_export.moc"
