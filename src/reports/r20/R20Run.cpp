@@ -84,17 +84,24 @@ void TR20Run::estagia(const R20Filtros &filtros)
         query->setConnection(connection);
     m_filtros = filtros;
 
+    const auto passo = [this] {
+        if (entrePassos) entrePassos();
+    };
     preparaOrdensProducao();
     leDataEmissao();
+    passo();
     InsereOrdensProducaoPeriodo();
+    passo();
     InsereDestinos();
     InsereTiposPeca();
     if (filtros.opsSemSaida) InsereOpsSemSaida();
+    passo();
 }
 
 void TR20Run::abreDados()
 {
     abreRelatorio();
+    if (entrePassos) entrePassos();
     abreEntradas(ordemAtual(), dataProducaoAtual());
     abreNomenclatura();
 }

@@ -11,6 +11,7 @@
 #include "reports/r20/R20Filtros.h"
 
 #include <QObject>
+#include <functional>
 
 namespace r20 {
 
@@ -62,6 +63,9 @@ public:
     void reabreEntradas();
 
     const R20Filtros &filtros() const { return m_filtros; }
+
+    // Called between two steps of a run (the form lets its window paint there); may be empty.
+    std::function<void()> entrePassos;
 
 private:
     void bindEntradas(platform::db::Query &query);

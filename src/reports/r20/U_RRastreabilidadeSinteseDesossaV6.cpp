@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLabel>
@@ -59,6 +60,9 @@ TF_RRastreabilidadeSinteseDesossaV6::TF_RRastreabilidadeSinteseDesossaV6(QWidget
 
     run = new r20::TR20Run(this);
     run->setObjectName(QStringLiteral("run"));
+    // The window keeps painting while a run gathers its data; the clicks wait (a second press of a
+    // report button is refused by the base anyway).
+    run->entrePassos = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
 
     buildWindow();
     montaRelatorio();
