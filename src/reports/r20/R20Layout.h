@@ -22,10 +22,6 @@
 #include <QObject>
 #include <functional>
 
-namespace platform::db {
-class DataSet;
-}
-
 namespace r20 {
 
 class TR20Layout : public QObject {
@@ -51,9 +47,6 @@ public:
     void ppGroupHeaderBand3BeforeGenerate();  // reabreEntradas(), then the sub-report switch
     void ppGroupHeaderBand6BeforePrint();
     void ppDetailBand2BeforePrint();
-
-    // The inputs of the run under way (or of the last run).
-    const R20LayoutInputs &currentInputs() const { return m_inputs; }
 
     // Report and pipelines (a pipeline is the data set it reads).
     platform::report::Report *ppRelatorio;  // owned by the layout
@@ -192,7 +185,7 @@ private:
     void MontaSubRelatorioHabilitacao();
     void LigaEventos();
 
-    R20LayoutInputs m_inputs;
+    R20LayoutInputs m_inputs;  // of the run under way (or the last one)
 };
 
 }  // namespace r20
