@@ -1,9 +1,10 @@
-// Benchmark of the report engine on an R20-shaped report of 100 and 1,000 pages:
+// Benchmark of the report engine on the R20 report (its real layout, over in-memory data sets of a day
+// of the demo plant, about two pages per production order) at 100 and 1,000 pages:
 //  - generation plus PDF, against the floor (painting the already generated pages onto a QPdfWriter);
 //  - PDF bytes per page; peak memory and how much of it the page model explains;
 //  - time until the viewer has painted the first page.
 // Each measurement runs in a child process of its own, so peak memory is that of one report.
-#include "R20LikeReport.h"
+#include "reports/r20/R20LayoutFixture.h"
 
 #include "platform/report/PdfDevice.h"
 #include "platform/report/Viewer.h"
@@ -23,6 +24,13 @@ namespace {
 
 // Pages are about two per production order.
 int ordersFor(int pages) { return std::max(1, pages / 2); }
+
+// The R20 layout over a day of the demo plant with that many orders.
+struct SampleReport {
+    explicit SampleReport(int orders) { r20test::fillSamplePlant(run, orders); }
+    r20test::R20MemoryRun run;
+    Report &report = run.report();
+};
 
 qint64 statusKb(const char *key)
 {
@@ -67,11 +75,11 @@ int measurePdf(int pages)
 {
     QTemporaryDir dir;
     {   // warm up fonts and image plugins, which every process pays once
-        r20like::R20LikeReport warm(1);
+        SampleReport warm(1);
         PdfDevice pdf(dir.filePath("warm.pdf"));
         warm.report.generate(pdf);
     }
-    r20like::R20LikeReport r(ordersFor(pages));
+    SampleReport r(ordersFor(pages));
     const qint64 rssBefore = statusKb("VmRSS:");
 
     double generateAndPdf = 1e9, floor = 1e9, layoutOnly = 1e9;
@@ -127,11 +135,11 @@ int measurePdf(int pages)
 int measureViewer(int pages)
 {
     {
-        r20like::R20LikeReport warm(1);
+        SampleReport warm(1);
         NullDevice none;
         warm.report.generate(none);
     }
-    r20like::R20LikeReport r(ordersFor(pages));
+    SampleReport r(ordersFor(pages));
     Viewer viewer;
     viewer.resize(1200, 900);
     viewer.setReport(&r.report);
@@ -154,7 +162,7 @@ int measureViewer(int pages)
 int profile(const QString &step, int pages)
 {
     QTemporaryDir dir;
-    r20like::R20LikeReport r(ordersFor(pages));
+    SampleReport r(ordersFor(pages));
     NullDevice none;
     if (step == "paint") r.report.generate(none);
     QElapsedTimer t;
@@ -192,19 +200,21 @@ const char *verdict(bool ok) { return ok ? "ok" : "ACIMA DA META"; }
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));  // the plant's number format
     const QStringList args = app.arguments();
     if (args.size() == 3 && args[1] == "--pdf") return measurePdf(args[2].toInt());
     if (args.size() == 3 && args[1] == "--viewer") return measureViewer(args[2].toInt());
     if (args.size() == 4 && args[1] == "--profile") return profile(args[2], args[3].toInt());
-    if (args.size() == 4 && args[1] == "--write") {  // a PDF to look at
-        r20like::R20LikeReport r(ordersFor(args[2].toInt()));
+    if ((args.size() == 4 || args.size() == 5) && args[1] == "--write") {  // a PDF to look at
+        SampleReport r(ordersFor(args[2].toInt()));
+        r.run.inputs.totalizarPorHabilitacao = args.size() == 5 && args[4] == "habilitacao";
         PdfDevice pdf(args[3]);
         r.report.generate(pdf);
         std::printf("%d páginas em %s\n", r.report.document()->pageCount(), qPrintable(args[3]));
         return 0;
     }
 
-    std::printf("Relatório com forma do R20 (logo, 4 níveis de grupo, sub-relatório por OP, ~40 linhas por página)\n");
+    std::printf("Relatório R20 (leiaute real) sobre um dia da planta de demonstração em memória, ~2 páginas por OP\n");
     std::printf("Tempos: CPU do processo, o melhor de duas vezes (relógio entre parênteses: a máquina é compartilhada).\n");
     qint64 peak100 = 0, model100 = 0;
     bool allOk = true;

@@ -1,11 +1,11 @@
 // The preview window driven as a user would: Execute, the page field's keys, the zoom list, the
 // buttons, the pop-up menu's shortcuts, printing from the preview, closing while pages are made.
-#include "bench/report/R20LikeReport.h"
 #include "forms/NumEdit.h"
 #include "forms/U_Preview7.h"
 #include "platform/report/DialogAnswer.h"
 #include "platform/report/PrintDialog.h"
 #include "platform/report/Viewer.h"
+#include "reports/r20/R20LayoutFixture.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -53,7 +53,7 @@ private:
     void keys(const QString &sequence);
 
     QTemporaryDir m_dir;
-    std::unique_ptr<r20like::R20LikeReport> m_report;
+    std::unique_ptr<r20test::R20MemoryRun> m_report;  // the R20 layout over a day of the demo plant
     std::unique_ptr<TCF_Preview7> m_preview;
 };
 
@@ -88,7 +88,11 @@ void tst_Preview7::initTestCase()
     QVERIFY(m_dir.isValid());
 }
 
-void tst_Preview7::init() { m_report = std::make_unique<r20like::R20LikeReport>(3); }  // 6 pages
+void tst_Preview7::init()
+{
+    m_report = std::make_unique<r20test::R20MemoryRun>();
+    r20test::fillSamplePlant(*m_report, 3);  // 6 pages
+}
 
 void tst_Preview7::cleanup()
 {
@@ -100,7 +104,7 @@ void tst_Preview7::showPreview()
 {
     m_preview = std::make_unique<TCF_Preview7>();
     m_preview->resize(1100, 800);
-    m_preview->ppViewer1->setReport(&m_report->report);
+    m_preview->ppViewer1->setReport(&m_report->report());
     m_preview->show();
     m_preview->activateWindow();  // no window manager under Xvfb
     QVERIFY(QTest::qWaitForWindowActive(m_preview.get()));
@@ -193,16 +197,19 @@ void tst_Preview7::executeOpensAtPageWidthOnPageOne()
         checked = true;
         QTest::keyClick(w->NumEdit1, Qt::Key_Escape);
     });
-    preview.Execute(&m_report->report);  // returns when the window closes
+    preview.Execute(&m_report->report());  // returns when the window closes
     QVERIFY(checked);
     QVERIFY(!preview.isVisible());
-    QVERIFY(m_report->report.devices().isEmpty());  // the viewer let go of the report
+    QVERIFY(m_report->report().devices().isEmpty());  // the viewer let go of the report
 }
 
 void tst_Preview7::generatesOncePerShowing()
 {
     int runs = 0;
-    m_report->report.setBeforePrint([&](Report *) { ++runs; });
+    m_report->layout->inputs = [&] {  // asked once at the start of every run
+        ++runs;
+        return m_report->inputs;
+    };
     showPreview();
     QCOMPARE(runs, 1);
     // Leaving the field and coming back does not run the report again.
@@ -376,22 +383,23 @@ void tst_Preview7::printFromPreviewStaysOnScreen()
     QCOMPARE(m_preview->ppViewer1->document(), shown);
     QCOMPARE(m_preview->ppViewer1->absolutePageNo(), 4);
     QCOMPARE(m_preview->L_Status->text(), QString("Página 4 de 6"));
-    QCOMPARE(m_report->report.deviceType(), Report::DeviceType::Screen);
+    QCOMPARE(m_report->report().deviceType(), Report::DeviceType::Screen);
 }
 
 void tst_Preview7::closingWhileGeneratingStopsTheRun()
 {
-    r20like::R20LikeReport big(40);  // 80 pages
+    r20test::R20MemoryRun big;
+    r20test::fillSamplePlant(big, 40);  // over 80 pages
     TCF_Preview7 preview;
     int pagesMade = 0;
-    big.report.pageHeader()->setBeforePrint([&](platform::report::Band *) {
+    big.report().pageHeader()->setBeforePrint([&](platform::report::Band *) {
         if (++pagesMade == 3) QTest::keyClick(preview.NumEdit1, Qt::Key_Escape);  // the user closes the window
     });
-    preview.Execute(&big.report);
+    preview.Execute(&big.report());
     QVERIFY(!preview.isVisible());
-    QVERIFY(!big.report.isGenerating());
+    QVERIFY(!big.report().isGenerating());
     QVERIFY(pagesMade < 10);
-    QVERIFY(!big.report.document()->complete);
+    QVERIFY(!big.report().document()->complete);
 }
 
 void tst_Preview7::screenshot()

@@ -31,7 +31,9 @@ class Report;
 }
 
 namespace r20 {
+class TR20Layout;
 class TR20Run;
+struct R20LayoutInputs;
 }
 
 class TF_RRastreabilidadeSinteseDesossaV6 : public TCF_Print_Form7 {
@@ -71,7 +73,8 @@ public:
 
     // The report's data side: queries, client data sets, staging and the run's flags.
     r20::TR20Run *run;
-    // The report.
+    // The report: its layout and handlers (ppRelatorio is layout->ppRelatorio).
+    r20::TR20Layout *layout;
     platform::report::Report *ppRelatorio;
 
     // Fields.
@@ -97,6 +100,8 @@ public:
     void setChaveLinhaProducao(int chave);
     // The controls' values as the run reads them.
     r20::R20Filtros filtros() const;
+    // What the report's handlers read of the form when a run starts.
+    r20::R20LayoutInputs entradasDoLayout() const;
 
     // The data steps of a run, then the report into one device, without any window: the headless
     // export's path. Returns false when the run was cancelled.

@@ -5,9 +5,16 @@
 #include "platform/report/Report.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/MessageBoxes.h"
+#include "reports/r20/R20Layout.h"
 #include "reports/r20/R20Run.h"
 #include "session/DatabaseRoutines.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include "forms/NumEdit.h"
 #include <QCoreApplication>
 #include <QToolButton>
 #include <QPointer>
@@ -21,16 +28,40 @@ QPointer<TCF_Preview7> CF_Preview7;
 
 void TF_RRastreabilidadeSinteseDesossaV6::montaRelatorio()
 {
-    // The report over the main data set, one production order per page; before each order's header
-    // is generated, the entries of that order are queried again.
-    ppRelatorio = new Report(this);
-    ppRelatorio->setObjectName(QStringLiteral("ppRelatorio"));
-    ppRelatorio->setDataSet(run->cds_Relatorio);
-    platform::report::Group *ppGroup1 = ppRelatorio->addGroup(QStringLiteral("OP"), QStringLiteral("ppGroup1"));
-    ppGroup1->setNewPage(true);
-    platform::report::Group *ppGroup3 = ppRelatorio->addGroup(QStringLiteral("OP"), QStringLiteral("ppGroup3"));
-    ppGroup3->header()->setObjectName(QStringLiteral("ppGroupHeaderBand3"));
-    ppGroup3->header()->setBeforeGenerate([this](platform::report::Band *) { run->reabreEntradas(); });
+    layout = new r20::TR20Layout(run->cds_Relatorio, run->cds_RelEntradas, run->cds_RelEntrTotalPorHabilit, this);
+    layout->setObjectName(QStringLiteral("layout"));
+    layout->inputs = [this] { return entradasDoLayout(); };
+    // Before each production order's header: that order's entries, queried again.
+    layout->reabreEntradas = [this] { run->reabreEntradas(); };
+    ppRelatorio = layout->ppRelatorio;
+}
+
+r20::R20LayoutInputs TF_RRastreabilidadeSinteseDesossaV6::entradasDoLayout() const
+{
+    r20::R20LayoutInputs e;
+    e.linhaProducao = dblLinhaProducao->currentText();
+    e.filtrarDataProducao = filtrarDataProducao;
+    e.filtrarDataAbate = filtrarDataAbate;
+    e.dataInicio = dtDataInicio->date();
+    e.dataFim = dtDataFim->date();
+    e.dataAbateInicio = dtDataAbateInicio->date();
+    e.dataAbateFim = dtDataAbateFim->date();
+    e.ordensProducao = edtOrdemProducao->toPlainText();
+    e.lblOrdemProducao = lblOrdemProducao->text();
+    e.destinos = edtDestinos->toPlainText();
+    e.lblDestinos = lblDestinos->text();
+    e.traseiro = cbTraseiro->isChecked();
+    e.pontaAgulha = cbPontaAgulha->isChecked();
+    e.dianteiro = cbDianteiro->isChecked();
+    e.ocorrenciaCapote = run->ocorrenciaCapote;
+    e.produto = edtProduto->Value();
+    e.produtoTexto = edtProduto->text();
+    e.txtProduto = txtProduto->text();
+    e.assinaturas = chkAssinaturas->isChecked();
+    e.imprimiDataEmissao = run->ImprimiDataEmissao;
+    e.quebraLoteEua = cbQuebraLoteEUA->isChecked();
+    e.totalizarPorHabilitacao = chkTotalizarPorHabilitacao->isChecked();
+    return e;
 }
 
 void TF_RRastreabilidadeSinteseDesossaV6::preparaDados()
