@@ -5,7 +5,10 @@
 #include "forms/U_Preview7.h"
 #include "platform/report/DialogAnswer.h"
 #include "platform/report/PrintDialog.h"
+#include "platform/report/PageView.h"
+#include "platform/report/ThumbnailList.h"
 #include "platform/report/Viewer.h"
+#include "platform/ui/Beep.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -38,6 +41,8 @@ private slots:
     void generatesOncePerShowing();
     void pageFieldKeys_data();
     void pageFieldKeys();
+    void keysAfterAClickInTheWindow_data();
+    void keysAfterAClickInTheWindow();
     void zoomList_data();
     void zoomList();
     void normalSizeEqualsHundredPercent();
@@ -58,6 +63,14 @@ private:
 };
 
 namespace {
+
+// Counts beeps for as long as it lives.
+struct BeepCounter {
+    int count = 0;
+    std::function<void()> previous;
+    BeepCounter() { previous = platform::ui::setBeepHook([this] { ++count; }); }
+    ~BeepCounter() { platform::ui::setBeepHook(previous); }
+};
 
 bool generated(const TCF_Preview7 *w)
 {
@@ -257,7 +270,9 @@ void tst_Preview7::pageFieldKeys()
         m_preview->AdrockComboBox1->setCurrentText(zoom);
         QTRY_COMPARE(QApplication::focusWidget(), m_preview->NumEdit1);
     }
+    BeepCounter beeps;
     keys(sequence);
+    QCOMPARE(beeps.count, 0);  // Enter goes to the page; it is no character refused by the field
     Viewer *viewer = m_preview->ppViewer1;
     QCOMPARE(viewer->absolutePageNo(), page);
     QCOMPARE(m_preview->NumEdit1->Value(), double(page));
@@ -269,6 +284,60 @@ void tst_Preview7::pageFieldKeys()
     QCOMPARE(viewer->verticalBar()->value(), std::max(0, expected));
     QCOMPARE(viewer->horizontalBar()->value(), horizontal);
     QCOMPARE(QApplication::focusWidget(), m_preview->NumEdit1);
+}
+
+void tst_Preview7::keysAfterAClickInTheWindow_data()
+{
+    QTest::addColumn<QString>("click");  // "thumbnail N" (1-based page) or "page"
+    QTest::addColumn<QString>("sequence");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("vertical");  // "top", "bottom" or a position
+    QTest::newRow("thumbnail shows its page") << "thumbnail 3" << "" << 3 << "top";
+    QTest::newRow("thumbnail, PgDn") << "thumbnail 3" << "PgDn" << 3 << "200";
+    QTest::newRow("thumbnail, PgDn at the bottom") << "thumbnail 3" << "End PgDn" << 4 << "top";
+    QTest::newRow("thumbnail, PgUp at the top") << "thumbnail 3" << "PgUp" << 2 << "bottom";
+    QTest::newRow("thumbnail, Ctrl+End") << "thumbnail 2" << "Ctrl+End" << 6 << "top";
+    QTest::newRow("thumbnail, Ctrl+Home") << "thumbnail 5" << "Ctrl+Home" << 1 << "top";
+    QTest::newRow("thumbnail, Down Down Up") << "thumbnail 4" << "Down Down Up" << 4 << "20";
+    QTest::newRow("page, Ctrl+End") << "page" << "Ctrl+End" << 6 << "top";
+    QTest::newRow("page, End") << "page" << "End" << 1 << "bottom";
+    QTest::newRow("page, End Home") << "page" << "End Home" << 1 << "top";
+    QTest::newRow("page, PgDn PgDn") << "page" << "PgDn PgDn" << 1 << "400";
+}
+
+// A click on a thumbnail or on the page takes the focus out of the page field; the keys still page
+// and scroll as they do in the field, and the field follows the page shown.
+void tst_Preview7::keysAfterAClickInTheWindow()
+{
+    QFETCH(QString, click);
+    QFETCH(QString, sequence);
+    QFETCH(int, page);
+    QFETCH(QString, vertical);
+    showPreview();
+    Viewer *viewer = m_preview->ppViewer1;
+    if (click.startsWith("thumbnail")) {
+        platform::report::ThumbnailList *thumbs = viewer->thumbnails();
+        const QRect item = thumbs->visualRect(thumbs->model()->index(click.section(' ', 1).toInt() - 1, 0));
+        QTest::mouseClick(thumbs->viewport(), Qt::LeftButton, {}, item.center());
+    } else {
+        QWidget *paper = viewer->pageView()->viewport();
+        QTest::mouseClick(paper, Qt::LeftButton, {}, paper->rect().center());
+    }
+    QWidget *focused = QApplication::focusWidget();
+    QVERIFY(focused && m_preview->isAncestorOf(focused));
+    BeepCounter beeps;
+    keys(sequence);
+    QCOMPARE(viewer->absolutePageNo(), page);
+    QCOMPARE(m_preview->NumEdit1->Value(), double(page));
+    QCOMPARE(m_preview->L_Status->text(), QString("Página %1 de 6").arg(page));
+    const int bottom = viewer->verticalRange() - viewer->clientHeight();
+    const int expected = vertical == "bottom" ? bottom : vertical == "top" ? 0 : vertical.toInt();
+    QCOMPARE(viewer->verticalBar()->value(), std::max(0, expected));
+    QCOMPARE(viewer->horizontalBar()->value(), 0);
+    QCOMPARE(beeps.count, 0);
+    // Esc still closes the window from there.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!m_preview->isVisible());
 }
 
 void tst_Preview7::zoomList_data()
