@@ -207,8 +207,12 @@ void TCF_Preview7::buildWindow()
     item(QStringLiteral("Zoom1"), QStringLiteral("Zoom"), QKeySequence(Qt::CTRL | Qt::Key_Z), &TCF_Preview7::Zoom1Click);
     PopupMenu1->addSeparator();
     item(QStringLiteral("Sair1"), QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape), &TCF_Preview7::Sair1Click);
-    // The menu's shortcuts come before the page field's own editing keys (Ctrl+Z is Zoom here).
+    // The menu's shortcuts come before the page field's own editing keys (Ctrl+Z is Zoom here), and
+    // the field offers the window's menu, not the edit menu whose Ctrl+Z would be Undo.
     NumEdit1->installEventFilter(this);
+    NumEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(NumEdit1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopupMenu1->popup(NumEdit1->mapToGlobal(at)); });
     // The page and scroll keys work wherever the focus is in the viewer (the page, the thumbnails).
     ppViewer1->installEventFilter(this);
     for (QWidget *part : ppViewer1->findChildren<QWidget *>()) part->installEventFilter(this);

@@ -48,6 +48,7 @@ private slots:
     void normalSizeEqualsHundredPercent();
     void navigationButtons();
     void shortcutsWorkAnywhere();
+    void pageFieldShowsTheWindowMenu();
     void printFromPreviewStaysOnScreen();
     void closingWhileGeneratingStopsTheRun();
     void screenshot();
@@ -423,6 +424,23 @@ void tst_Preview7::shortcutsWorkAnywhere()
     QTRY_COMPARE(QApplication::focusWidget(), m_preview->AdrockComboBox1);
     keys("Esc");
     QVERIFY(!m_preview->isVisible());
+}
+
+// The line edit's own menu would offer "Desfazer Ctrl+Z" beside the window's Ctrl+Z = Zoom: the page
+// field offers the window's menu instead.
+void tst_Preview7::pageFieldShowsTheWindowMenu()
+{
+    showPreview();
+    QWidget *shown = nullptr;  // compared only: a line edit's menu deletes itself on closing
+    QTimer::singleShot(100, m_preview.get(), [&] {
+        shown = QApplication::activePopupWidget();
+        if (shown) shown->close();
+    });
+    const QPoint at = m_preview->NumEdit1->rect().center();
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, m_preview->NumEdit1->mapToGlobal(at));
+    QApplication::sendEvent(m_preview->NumEdit1, &request);
+    QTRY_VERIFY(shown);
+    QVERIFY(shown == m_preview->PopupMenu1);
 }
 
 void tst_Preview7::printFromPreviewStaysOnScreen()
