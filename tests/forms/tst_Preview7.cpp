@@ -494,6 +494,12 @@ void tst_Preview7::screenshot()
     const QImage shot = m_preview->grab().toImage();
     QCOMPARE(shot.size(), m_preview->size());
     if (!dir.isEmpty()) QVERIFY(shot.save(QString::fromLocal8Bit(dir) + "/preview7.png"));
+    // After a click on the third thumbnail, at page width again.
+    m_preview->AdrockComboBox1->setCurrentText("Largura da Página");
+    platform::report::ThumbnailList *thumbs = m_preview->ppViewer1->thumbnails();
+    QTest::mouseClick(thumbs->viewport(), Qt::LeftButton, {}, thumbs->visualRect(thumbs->model()->index(2, 0)).center());
+    QCOMPARE(m_preview->NumEdit1->Value(), 3.0);
+    if (!dir.isEmpty()) QVERIFY(m_preview->grab().save(QString::fromLocal8Bit(dir) + "/preview7-thumbnail.png"));
 }
 
 QTEST_MAIN(tst_Preview7)
