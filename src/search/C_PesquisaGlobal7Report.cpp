@@ -388,6 +388,8 @@ std::optional<QStringList> TF_PesquisaGlobal7Report::Open()
                         cdsMain->next();
                     }
                 }
+            } else if (cxGrid1DBTableView1->rowCount() == 0 && cdsMain->recordCount() > 0) {
+                result->append(QString());  // every row hidden by the title filters: no current row
             } else {
                 result->append(cdsMain->field(parametros.ResultField - 1).asString());
             }

@@ -172,6 +172,8 @@ private slots:
     void headerFilter_data();
     void headerFilter();
     void headerFilterOffersDistinctValues();
+    void singleSelectionReturnsTheRowShown_data();
+    void singleSelectionReturnsTheRowShown();
     void stretchGivesWidthByContent();
     void rowColours();
     void columnLimit_data();
@@ -550,6 +552,23 @@ void tst_PesquisaGlobal7Report::headerFilterOffersDistinctValues()
     QCOMPARE(descriptions.size(), 6);
     QVERIFY(sortsBesideTheButton);
     QCOMPARE(checkColumn, QStringList{""});  // the check column has no filter
+}
+
+void tst_PesquisaGlobal7Report::singleSelectionReturnsTheRowShown_data()
+{
+    QTest::addColumn<QString>("actions");
+    QTest::addColumn<Result>("expected");
+    QTest::newRow("filtered to one row") << "filter:Descrição=COSTELA enter" << Result(QStringList{"4"});
+    // The filter stays for the next search, which finds rows that it hides: none is current.
+    QTest::newRow("every row hidden") << "filter:Descrição=ACÉM search:co enter" << Result(QStringList{""});
+}
+
+void tst_PesquisaGlobal7Report::singleSelectionReturnsTheRowShown()
+{
+    QFETCH(QString, actions);
+    QFETCH(Result, expected);
+    dialog->parametrosPesquisa.Sql = kProduto;
+    QCOMPARE(run([&](Dialog *d) { act(d, actions); }), expected);
 }
 
 // The destination picker's layout: a three-letter code and a description. Stretched over the grid,
