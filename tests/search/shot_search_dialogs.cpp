@@ -1,12 +1,14 @@
 // Screenshots of the two search dialogs with rows, for a look at their layout:
 //   xvfb-run -a shot_search_dialogs <folder>
 // writes pesquisa_global7.png, pesquisa_report_multipla.png, pesquisa_report_filtro.png (a title's
-// filter list open, taken from the screen, so on an X display only), pesquisa_report_destino.png (the
+// filter list open, taken from the screen, so on an X display only), pesquisa_report_filtrada.png (the
+// rows of one country), pesquisa_report_destino.png (the
 // destination picker's stretched columns) and pesquisa_report_produto.png.
 #include "SearchFixture.h"
 #include "platform/ui/ModalDriver.h"
 #include "search/C_PesquisaGlobal7Report.h"
 #include "search/FilterHeader.h"
+#include "search/PesquisaGridModel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -74,6 +76,8 @@ int main(int argc, char **argv)
             ok &= saveScreen(d, QApplication::activePopupWidget(), folder.filePath(QStringLiteral("pesquisa_report_filtro.png")));
             if (QWidget *popup = QApplication::activePopupWidget()) popup->close();
         }
+        d->cxGrid1DBTableView1->setColumnFilter(3, QStringLiteral("BRASIL"));
+        ok &= save(d, folder.filePath(QStringLiteral("pesquisa_report_filtrada.png")));
         d->reject();
     });
     report.Open();
