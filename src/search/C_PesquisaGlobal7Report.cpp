@@ -29,6 +29,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace platform::db;
 using platform::ui::Glyph;
 using platform::ui::handler;
@@ -530,8 +532,9 @@ void TF_PesquisaGlobal7Report::DistribuiLarguras()
             room -= header->sectionSize(0);  // the check column keeps its width
             continue;
         }
+        const int cells = static_cast<QAbstractItemView *>(cxGrid1)->sizeHintForColumn(i);
         columns << i;
-        content << qMax(qMax(static_cast<QAbstractItemView *>(cxGrid1)->sizeHintForColumn(i), header->sectionSizeHint(i)), i == firstShown ? 50 : 0);
+        content << std::max({cells, header->sectionSizeHint(i), i == firstShown ? 50 : 0});
     }
     const QList<int> widths = shareByContent(content, room);
     for (int k = 0; k < columns.size(); ++k) header->resizeSection(columns[k], widths[k]);
