@@ -4,7 +4,9 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QLocale>
 #include <QMetaMethod>
 #include <QPainter>
@@ -144,14 +146,33 @@ void TNumEdit::keyPressEvent(QKeyEvent *event)
         QLineEdit::keyPressEvent(event);
         return;
     }
-    emit OnKeyPress(c);
-    if (!c.isNull() && isReadOnly()) {
-        QLineEdit::keyPressEvent(event);  // copying still works; the edit refuses changes itself
+    if (isReadOnly()) {
+        emit OnKeyPress(c);
+        if (c.isNull()) event->accept();
+        else QLineEdit::keyPressEvent(event);  // copying still works; the edit refuses changes itself
         return;
     }
-    if (!c.isNull()) c = filterCharacter(c);
-    if (!c.isNull()) typeCharacter(c);
+    typeKey(c);
     event->accept();
+}
+
+// One character typed: the OnKeyPress handler, then the filter, then the edit.
+void TNumEdit::typeKey(QChar key)
+{
+    emit OnKeyPress(key);
+    if (!key.isNull()) key = filterCharacter(key);
+    if (!key.isNull()) typeCharacter(key);
+}
+
+// Text from outside, typed at the caret one character at a time. A control character in it would be
+// an editing command if typed (Backspace, Ctrl+V): it is refused like any other character the filter
+// does not take.
+void TNumEdit::typeText(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.isPrint()) typeKey(c);
+        else platform::ui::beep();
+    }
 }
 
 // The filter, in its order: accepted characters, minus toggle, decimal separator, decimal places.
@@ -286,6 +307,49 @@ void TNumEdit::mousePressEvent(QMouseEvent *event)
     selectAllOnClick = false;
     QLineEdit::mousePressEvent(event);
     if (justEntered && event->button() == Qt::LeftButton) selectAll();
+}
+
+void TNumEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    // The middle button pastes the selection of the desktop at the click, as typed keys.
+    if (event->button() == Qt::MiddleButton && !isReadOnly() && rect().contains(event->position().toPoint())
+        && QGuiApplication::clipboard()->supportsSelection()) {
+        deselect();
+        setCursorPosition(cursorPositionAt(event->position().toPoint()));
+        typeText(QGuiApplication::clipboard()->text(QClipboard::Selection));
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void TNumEdit::inputMethodEvent(QInputMethodEvent *event)
+{
+    const QString committed = event->commitString();
+    if (isReadOnly() || committed.isEmpty()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    // The composition is shown as the edit shows it; what the input method commits is typed.
+    QInputMethodEvent composing(event->preeditString(), event->attributes());
+    QLineEdit::inputMethodEvent(&composing);
+    typeText(committed);
+    event->accept();
+}
+
+void TNumEdit::dropEvent(QDropEvent *event)
+{
+    // Text moved inside the box is already the box's own; text from elsewhere is typed where it lands.
+    if (isReadOnly() || event->source() == this || !event->mimeData()->hasText()) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    deselect();
+    setCursorPosition(cursorPositionAt(event->position().toPoint()));
+    typeText(event->mimeData()->text());
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    update();
 }
 
 // ---- Painting ----------------------------------------------------------------------------------

@@ -4,6 +4,8 @@
 // separator with at most Decimals places, a minus sign that toggles); while the box does not have the
 // focus it shows the value formatted (thousands separators when ShowSeparator). Leaving the box checks
 // MinValue..MaxValue when a range is set. Separators are those of the process locale (QLocale()).
+// Text that comes in other than by a key (an input method's commit, the selection pasted with the
+// middle button, a drop from another widget) is typed character by character under the same rules.
 #include <QLineEdit>
 
 class TNumEdit : public QLineEdit {
@@ -62,10 +64,15 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     static QChar typedCharacter(const QKeyEvent *event);
+    void typeKey(QChar key);
+    void typeText(const QString &text);
     QChar filterCharacter(QChar key);
     void typeCharacter(QChar key);
     bool fitsInBox(const QString &text) const;

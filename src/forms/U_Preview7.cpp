@@ -12,6 +12,7 @@
 #include <QContextMenuEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -206,8 +207,15 @@ void TCF_Preview7::buildWindow()
     item(QStringLiteral("Zoom1"), QStringLiteral("Zoom"), QKeySequence(Qt::CTRL | Qt::Key_Z), &TCF_Preview7::Zoom1Click);
     PopupMenu1->addSeparator();
     item(QStringLiteral("Sair1"), QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape), &TCF_Preview7::Sair1Click);
-    // The menu's shortcuts come before the page field's own editing keys (Ctrl+Z is Zoom here).
+    // The menu's shortcuts come before the page field's own editing keys (Ctrl+Z is Zoom here), and
+    // the field offers the window's menu, not the edit menu whose Ctrl+Z would be Undo.
     NumEdit1->installEventFilter(this);
+    NumEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(NumEdit1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopupMenu1->popup(NumEdit1->mapToGlobal(at)); });
+    // The page and scroll keys work wherever the focus is in the viewer (the page, the thumbnails).
+    ppViewer1->installEventFilter(this);
+    for (QWidget *part : ppViewer1->findChildren<QWidget *>()) part->installEventFilter(this);
 
     connect(B_Sair, &QToolButton::clicked, this, handler(this, &TCF_Preview7::B_SairClick));
     connect(B_Imprime, &QToolButton::clicked, this, handler(this, &TCF_Preview7::B_ImprimeClick));
@@ -225,8 +233,39 @@ void TCF_Preview7::buildWindow()
     connect(ppViewer1, &Viewer::statusChanged, this, handler(this, &TCF_Preview7::ppViewer1StatusChange));
 }
 
+namespace {
+
+// The keys of the page field's table (NumEdit1KeyDown).
+bool isPageKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_End:
+    case Qt::Key_Home:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down: return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
 bool TCF_Preview7::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched != NumEdit1 && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (isPageKey(key->key())) {
+            // The viewer's own scrolling would go by other steps: the window's table decides.
+            int code = key->key();
+            platform::ui::runHandler([&] { NumEdit1KeyDown(code, key->modifiers()); }, this);
+            return true;
+        }
+    }
     if (watched == NumEdit1 && event->type() == QEvent::ShortcutOverride) {
         auto *key = static_cast<QKeyEvent *>(event);
         const QKeySequence pressed(key->keyCombination());
@@ -306,6 +345,7 @@ void TCF_Preview7::NumEdit1KeyDown(int &Key, Qt::KeyboardModifiers Shift)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         NumEdit1Exit();
+        Key = 0;  // used up here: the field would refuse it with a beep
         break;
     case Qt::Key_PageUp:
         if (vertical->value() != 0) {

@@ -6,6 +6,7 @@
 #include "platform/db/DbTypes.h"
 #include "reports/r20/R20Exportacao.h"
 #include "reports/r20/U_RRastreabilidadeSinteseDesossaV6.h"
+#include "platform/ui/QtTranslations.h"
 #include "search/C_PesquisaGlobal7.h"
 #include "search/C_PesquisaGlobal7Report.h"
 #include "session/U_Global_Library.h"
@@ -32,6 +33,7 @@ void ensureStarted()
     else if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         throw platform::db::DbError(QStringLiteral("O programa hospedeiro criou uma aplicação Qt sem interface gráfica; "
                                                    "a biblioteca do relatório R20 precisa de uma QApplication."));
+    platform::ui::loadQtTranslations();  // Qt's own texts in Portuguese, unless the host chose a language
     g_owner = new QWidget;
     g_owner->setObjectName(QStringLiteral("LibraryOwner"));
     g_owner->setAttribute(Qt::WA_DontShowOnScreen);

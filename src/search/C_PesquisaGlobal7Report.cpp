@@ -7,6 +7,7 @@
 #include "platform/ui/Glyphs.h"
 #include "platform/ui/HandlerDispatch.h"
 #include "platform/ui/MessageBoxes.h"
+#include "search/FilterHeader.h"
 #include "search/PesquisaGridModel.h"
 #include "search/SearchStatement.h"
 #include "search/SearchWidgets.h"
@@ -28,6 +29,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace platform::db;
 using platform::ui::Glyph;
 using platform::ui::handler;
@@ -40,6 +43,45 @@ namespace {
 // more columns than the grid has cannot be shown.
 constexpr int kGridColumns = 11;
 constexpr int kCheckColumnWidth = 41;
+
+// Widths for columns whose contents need `content` pixels, together filling `room`. More room than
+// they need is shared in proportion to their contents; less is taken from the widest ones first, so
+// that narrow columns (a three-letter code) keep their whole content.
+QList<int> shareByContent(const QList<int> &content, int room)
+{
+    QList<int> widths = content;
+    int total = 0;
+    for (int c : content) total += c;
+    if (content.isEmpty() || total <= 0 || room <= 0) return widths;
+    int given = 0;
+    if (total <= room) {
+        for (int i = 0; i < widths.size(); ++i) {
+            widths[i] = content[i] + int(qint64(room - total) * content[i] / total);
+            given += widths[i];
+        }
+    } else {
+        // The widest width w for which the columns capped at w fill the room.
+        QList<int> sorted = content;
+        std::sort(sorted.begin(), sorted.end());
+        int left = room, cap = sorted.last();
+        for (int i = 0; i < sorted.size(); ++i) {
+            const int others = int(sorted.size()) - i;
+            if (qint64(sorted[i]) * others > left) {
+                cap = left / others;
+                break;
+            }
+            left -= sorted[i];
+        }
+        for (int i = 0; i < widths.size(); ++i) {
+            widths[i] = std::min(content[i], cap);
+            given += widths[i];
+        }
+    }
+    // What rounding left over goes to the widest column.
+    const auto widest = std::max_element(widths.begin(), widths.end());
+    *widest += room - given;
+    return widths;
+}
 
 QToolButton *pictureButton(QWidget *parent, const QString &name, const QString &hint, Glyph glyph)
 {
@@ -172,7 +214,10 @@ void TF_PesquisaGlobal7Report::buildWindow()
 
     cxGrid1 = new QTableView(this);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    auto *titles = new search::FilterHeader(cxGrid1);
+    cxGrid1->setHorizontalHeader(titles);
     search::styleGrid(cxGrid1);
+    cxGrid1->setTabKeyNavigation(false);  // Tab goes on to the next control; the arrows walk the cells
     cxGrid1->setModel(cxGrid1DBTableView1);
     cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);  // only the check box changes, by its own click
     cxGrid1->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
@@ -226,6 +271,8 @@ void TF_PesquisaGlobal7Report::buildWindow()
     connect(Word_Search, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupMenu2->popup(Word_Search->mapToGlobal(at)); });
     Word_Search->installEventFilter(this);
+    cxGrid1->installEventFilter(this);
+    cxGrid1->viewport()->installEventFilter(this);
 
     using Self = TF_PesquisaGlobal7Report;
     connect(B_OK, &QToolButton::clicked, this, handler(this, &Self::B_OKClick));
@@ -242,6 +289,11 @@ void TF_PesquisaGlobal7Report::buildWindow()
     connect(b_SelecionarTodos, &QToolButton::clicked, this, handler(this, &Self::b_SelecionarTodosClick));
     connect(b_DesmarcarTodos, &QToolButton::clicked, this, handler(this, &Self::b_DesmarcarTodosClick));
     connect(b_InverterSelecao, &QToolButton::clicked, this, handler(this, &Self::b_InverterSelecaoClick));
+    connect(titles, &search::FilterHeader::filterChosen, this, [this] {
+        // The rows shown changed: the current row stays when it is still shown, else the first one is.
+        if (!cxGrid1->currentIndex().isValid()) MostraLinhaAtual(0);
+        cxGrid1->setFocus();
+    });
     // The grid's current row is the data set's current row.
     connect(cxGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
@@ -278,6 +330,7 @@ std::optional<QStringList> TF_PesquisaGlobal7Report::Open()
     std::optional<QStringList> result;
     try {
         colunaVisivel.clear();
+        cxGrid1DBTableView1->clearFilters();  // the header filters of a previous use
         multiplaSelecao = parametrosPesquisa.utilizaMultiplasSelecao;
         pnlMultiplasSelecao->setVisible(multiplaSelecao);
         if (parametrosPesquisa.nomeCampoAtivo.isEmpty()
@@ -337,6 +390,8 @@ std::optional<QStringList> TF_PesquisaGlobal7Report::Open()
                         cdsMain->next();
                     }
                 }
+            } else if (cxGrid1DBTableView1->rowCount() == 0 && cdsMain->recordCount() > 0) {
+                result->append(QString());  // every row hidden by the title filters: no current row
             } else {
                 result->append(cdsMain->field(parametros.ResultField - 1).asString());
             }
@@ -436,9 +491,10 @@ void TF_PesquisaGlobal7Report::B_LocalizaClick()
         query->setParam(search::kWordParameter, valorPesquisa, ParamType::String);
         cdsMain->open();
     }
-    if (vAtualizandoCheck) return;
-    if (cdsMain->recordCount() == 1) B_OKClick();
-    else if (cdsMain->recordCount() > 1) MostraLinhaAtual(0);
+    // One row accepts at once, except when a situation box re-ran the search; otherwise the first
+    // row is the current one, in the grid as in the data set.
+    if (cdsMain->recordCount() == 1 && !vAtualizandoCheck) B_OKClick();
+    else if (cdsMain->recordCount() >= 1) MostraLinhaAtual(0);
 }
 
 // Column visibility and widths, applied again whenever new rows reset the grid.
@@ -449,7 +505,7 @@ void TF_PesquisaGlobal7Report::AjustaColunas()
     const int count = int(qMin(colunaVisivel.size(), qsizetype(cxGrid1DBTableView1->columnCount())));
     for (int i = 0; i < count; ++i) {
         cxGrid1->setColumnHidden(i, !colunaVisivel[i]);
-        header->setSectionResizeMode(i, ajusteAoConteudo ? QHeaderView::Interactive : QHeaderView::Stretch);
+        header->setSectionResizeMode(i, QHeaderView::Interactive);
     }
     if (ajusteAoConteudo) cxGrid1->resizeColumnsToContents();
     if (multiplaSelecao && count > 0) {
@@ -459,6 +515,29 @@ void TF_PesquisaGlobal7Report::AjustaColunas()
     const int firstShown = multiplaSelecao ? 1 : 0;
     if (ajusteAoConteudo && firstShown < count && cxGrid1->columnWidth(firstShown) < 50)
         cxGrid1->setColumnWidth(firstShown, 50);
+    if (!ajusteAoConteudo) DistribuiLarguras();
+}
+
+// Few columns share the grid's width, each in proportion to what it shows (title and visible cells).
+void TF_PesquisaGlobal7Report::DistribuiLarguras()
+{
+    QHeaderView *header = cxGrid1->horizontalHeader();
+    const int count = int(qMin(colunaVisivel.size(), qsizetype(cxGrid1DBTableView1->columnCount())));
+    const int firstShown = multiplaSelecao ? 1 : 0;
+    QList<int> columns, content;
+    int room = cxGrid1->viewport()->width();
+    for (int i = 0; i < count; ++i) {
+        if (cxGrid1->isColumnHidden(i)) continue;
+        if (multiplaSelecao && i == 0) {
+            room -= header->sectionSize(0);  // the check column keeps its width
+            continue;
+        }
+        const int cells = static_cast<QAbstractItemView *>(cxGrid1)->sizeHintForColumn(i);
+        columns << i;
+        content << std::max({cells, header->sectionSizeHint(i), i == firstShown ? 50 : 0});
+    }
+    const QList<int> widths = shareByContent(content, room);
+    for (int k = 0; k < columns.size(); ++k) header->resizeSection(columns[k], widths[k]);
 }
 
 void TF_PesquisaGlobal7Report::MostraLinhaAtual(int displayRow)
@@ -518,6 +597,23 @@ void TF_PesquisaGlobal7Report::b_InverterSelecaoClick() { MarcaLinhas(Marca::Inv
 
 bool TF_PesquisaGlobal7Report::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == cxGrid1->viewport() && event->type() == QEvent::Resize && !ajusteAoConteudo)
+        DistribuiLarguras();  // the grid's width changed (the dialog resized, a scroll bar came or went)
+    if (watched == cxGrid1 && event->type() == QEvent::KeyPress && multiplaSelecao) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+            // Space ticks or unticks the current row, whichever of its cells is current.
+            const QModelIndex current = cxGrid1->currentIndex();
+            if (current.isValid()) {
+                platform::ui::runHandler([&] {
+                    const QModelIndex box = current.sibling(current.row(), 0);
+                    const bool ticked = box.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+                    cxGrid1DBTableView1->setData(box, ticked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+                }, this);
+            }
+            return true;
+        }
+    }
     if (watched == Word_Search && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

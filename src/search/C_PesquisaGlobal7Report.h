@@ -118,6 +118,7 @@ private:
     void AtualizaPorSituacao();
     void MostraLinhaAtual(int displayRow);
     void AjustaColunas();
+    void DistribuiLarguras();
     QString condicaoSituacao() const;
     int selField() const;
 

@@ -4,8 +4,11 @@
 #include "forms/U_Preview7.h"
 #include "platform/report/DialogAnswer.h"
 #include "platform/report/PrintDialog.h"
+#include "platform/report/PageView.h"
+#include "platform/report/ThumbnailList.h"
 #include "platform/report/Viewer.h"
 #include "reports/r20/R20LayoutFixture.h"
+#include "platform/ui/Beep.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -38,11 +41,14 @@ private slots:
     void generatesOncePerShowing();
     void pageFieldKeys_data();
     void pageFieldKeys();
+    void keysAfterAClickInTheWindow_data();
+    void keysAfterAClickInTheWindow();
     void zoomList_data();
     void zoomList();
     void normalSizeEqualsHundredPercent();
     void navigationButtons();
     void shortcutsWorkAnywhere();
+    void pageFieldShowsTheWindowMenu();
     void printFromPreviewStaysOnScreen();
     void closingWhileGeneratingStopsTheRun();
     void screenshot();
@@ -58,6 +64,14 @@ private:
 };
 
 namespace {
+
+// Counts beeps for as long as it lives.
+struct BeepCounter {
+    int count = 0;
+    std::function<void()> previous;
+    BeepCounter() { previous = platform::ui::setBeepHook([this] { ++count; }); }
+    ~BeepCounter() { platform::ui::setBeepHook(previous); }
+};
 
 bool generated(const TCF_Preview7 *w)
 {
@@ -264,7 +278,9 @@ void tst_Preview7::pageFieldKeys()
         m_preview->AdrockComboBox1->setCurrentText(zoom);
         QTRY_COMPARE(QApplication::focusWidget(), m_preview->NumEdit1);
     }
+    BeepCounter beeps;
     keys(sequence);
+    QCOMPARE(beeps.count, 0);  // Enter goes to the page; it is no character refused by the field
     Viewer *viewer = m_preview->ppViewer1;
     QCOMPARE(viewer->absolutePageNo(), page);
     QCOMPARE(m_preview->NumEdit1->Value(), double(page));
@@ -276,6 +292,60 @@ void tst_Preview7::pageFieldKeys()
     QCOMPARE(viewer->verticalBar()->value(), std::max(0, expected));
     QCOMPARE(viewer->horizontalBar()->value(), horizontal);
     QCOMPARE(QApplication::focusWidget(), m_preview->NumEdit1);
+}
+
+void tst_Preview7::keysAfterAClickInTheWindow_data()
+{
+    QTest::addColumn<QString>("click");  // "thumbnail N" (1-based page) or "page"
+    QTest::addColumn<QString>("sequence");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("vertical");  // "top", "bottom" or a position
+    QTest::newRow("thumbnail shows its page") << "thumbnail 3" << "" << 3 << "top";
+    QTest::newRow("thumbnail, PgDn") << "thumbnail 3" << "PgDn" << 3 << "200";
+    QTest::newRow("thumbnail, PgDn at the bottom") << "thumbnail 3" << "End PgDn" << 4 << "top";
+    QTest::newRow("thumbnail, PgUp at the top") << "thumbnail 3" << "PgUp" << 2 << "bottom";
+    QTest::newRow("thumbnail, Ctrl+End") << "thumbnail 2" << "Ctrl+End" << 6 << "top";
+    QTest::newRow("thumbnail, Ctrl+Home") << "thumbnail 5" << "Ctrl+Home" << 1 << "top";
+    QTest::newRow("thumbnail, Down Down Up") << "thumbnail 4" << "Down Down Up" << 4 << "20";
+    QTest::newRow("page, Ctrl+End") << "page" << "Ctrl+End" << 6 << "top";
+    QTest::newRow("page, End") << "page" << "End" << 1 << "bottom";
+    QTest::newRow("page, End Home") << "page" << "End Home" << 1 << "top";
+    QTest::newRow("page, PgDn PgDn") << "page" << "PgDn PgDn" << 1 << "400";
+}
+
+// A click on a thumbnail or on the page takes the focus out of the page field; the keys still page
+// and scroll as they do in the field, and the field follows the page shown.
+void tst_Preview7::keysAfterAClickInTheWindow()
+{
+    QFETCH(QString, click);
+    QFETCH(QString, sequence);
+    QFETCH(int, page);
+    QFETCH(QString, vertical);
+    showPreview();
+    Viewer *viewer = m_preview->ppViewer1;
+    if (click.startsWith("thumbnail")) {
+        platform::report::ThumbnailList *thumbs = viewer->thumbnails();
+        const QRect item = thumbs->visualRect(thumbs->model()->index(click.section(' ', 1).toInt() - 1, 0));
+        QTest::mouseClick(thumbs->viewport(), Qt::LeftButton, {}, item.center());
+    } else {
+        QWidget *paper = viewer->pageView()->viewport();
+        QTest::mouseClick(paper, Qt::LeftButton, {}, paper->rect().center());
+    }
+    QWidget *focused = QApplication::focusWidget();
+    QVERIFY(focused && m_preview->isAncestorOf(focused));
+    BeepCounter beeps;
+    keys(sequence);
+    QCOMPARE(viewer->absolutePageNo(), page);
+    QCOMPARE(m_preview->NumEdit1->Value(), double(page));
+    QCOMPARE(m_preview->L_Status->text(), QString("Página %1 de 6").arg(page));
+    const int bottom = viewer->verticalRange() - viewer->clientHeight();
+    const int expected = vertical == "bottom" ? bottom : vertical == "top" ? 0 : vertical.toInt();
+    QCOMPARE(viewer->verticalBar()->value(), std::max(0, expected));
+    QCOMPARE(viewer->horizontalBar()->value(), 0);
+    QCOMPARE(beeps.count, 0);
+    // Esc still closes the window from there.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!m_preview->isVisible());
 }
 
 void tst_Preview7::zoomList_data()
@@ -363,6 +433,23 @@ void tst_Preview7::shortcutsWorkAnywhere()
     QVERIFY(!m_preview->isVisible());
 }
 
+// The line edit's own menu would offer "Desfazer Ctrl+Z" beside the window's Ctrl+Z = Zoom: the page
+// field offers the window's menu instead.
+void tst_Preview7::pageFieldShowsTheWindowMenu()
+{
+    showPreview();
+    QWidget *shown = nullptr;  // compared only: a line edit's menu deletes itself on closing
+    QTimer::singleShot(100, m_preview.get(), [&] {
+        shown = QApplication::activePopupWidget();
+        if (shown) shown->close();
+    });
+    const QPoint at = m_preview->NumEdit1->rect().center();
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, m_preview->NumEdit1->mapToGlobal(at));
+    QApplication::sendEvent(m_preview->NumEdit1, &request);
+    QTRY_VERIFY(shown);
+    QVERIFY(shown == m_preview->PopupMenu1);
+}
+
 void tst_Preview7::printFromPreviewStaysOnScreen()
 {
     showPreview();
@@ -415,6 +502,12 @@ void tst_Preview7::screenshot()
     const QImage shot = m_preview->grab().toImage();
     QCOMPARE(shot.size(), m_preview->size());
     if (!dir.isEmpty()) QVERIFY(shot.save(QString::fromLocal8Bit(dir) + "/preview7.png"));
+    // After a click on the third thumbnail, at page width again.
+    m_preview->AdrockComboBox1->setCurrentText("Largura da Página");
+    platform::report::ThumbnailList *thumbs = m_preview->ppViewer1->thumbnails();
+    QTest::mouseClick(thumbs->viewport(), Qt::LeftButton, {}, thumbs->visualRect(thumbs->model()->index(2, 0)).center());
+    QCOMPARE(m_preview->NumEdit1->Value(), 3.0);
+    if (!dir.isEmpty()) QVERIFY(m_preview->grab().save(QString::fromLocal8Bit(dir) + "/preview7-thumbnail.png"));
 }
 
 QTEST_MAIN(tst_Preview7)

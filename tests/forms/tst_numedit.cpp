@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHBoxLayout>
+#include <QInputMethodEvent>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -32,6 +34,7 @@ struct Window {
         edit->setObjectName(QStringLiteral("edit"));
         edit->setMinimumWidth(160);
         top.show();
+        top.activateWindow();  // also under an X server without a window manager
         QApplication::setActiveWindow(&top);
     }
     bool ready() { return QTest::qWaitForWindowActive(&top); }
@@ -69,6 +72,8 @@ private slots:
     void fullBoxTakesNoMoreDigits();
     void keyPressHandlerRunsFirst();
     void keyDownHandlerCanConsume();
+    void textFromOutside_data();
+    void textFromOutside();
 };
 
 void tst_NumEdit::keyRules_data()
@@ -364,6 +369,70 @@ void tst_NumEdit::keyDownHandlerCanConsume()
     QCOMPARE(seen, (QList<int>{Qt::Key_F3, Qt::Key_4}));
     QCOMPARE(w.edit->text(), QStringLiteral("4"));
     QCOMPARE(beep.count, 0);
+}
+
+void tst_NumEdit::textFromOutside_data()
+{
+    QTest::addColumn<QString>("way");  // "input method", "middle click" or "drop"
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("caret");    // where the text comes in (-1: the end; a drop or click: 0 or the end)
+    QTest::addColumn<QString>("incoming");
+    QTest::addColumn<QString>("expectedText");
+    QTest::addColumn<int>("beeps");
+    // name                                          way               text     caret incoming  -> text     beeps
+    QTest::newRow("input method: accent refused")  << "input method" << "12,00" << 2 << "é"     << "12,00"  << 1;
+    QTest::newRow("input method: digit taken")     << "input method" << "12"    << -1 << "3"    << "123"    << 0;
+    QTest::newRow("input method: full places")     << "input method" << "12,34" << -1 << "5"    << "12,34"  << 1;
+    QTest::newRow("input method: minus toggles")   << "input method" << "15"    << -1 << "-"    << "-15"    << 0;
+    QTest::newRow("input method: period is comma") << "input method" << "12"    << -1 << "."    << "12,"    << 0;
+    QTest::newRow("middle click: letters refused") << "middle click" << "12"    << -1 << "xyz"  << "12"     << 3;
+    QTest::newRow("middle click: digits taken")    << "middle click" << "12"    << -1 << "3a4"  << "1234"   << 1;
+    QTest::newRow("drop: letters refused")         << "drop"         << "12"    << -1 << "xyz"  << "12"     << 3;
+    QTest::newRow("drop: digits taken")            << "drop"         << "12"    << -1 << "3 4"  << "1234"   << 1;
+    QTest::newRow("drop: control characters")      << "drop"         << "12"    << -1 << "\b\x16\t5" << "125" << 3;
+    QTest::newRow("drop before the minus")         << "drop"         << "-15"   << 0  << "9"    << "-15"    << 1;
+}
+
+// Text that comes in other than by a key (an input method's commit, the X selection pasted with the
+// middle button, a drop) goes through the same rules as typed keys, character by character.
+void tst_NumEdit::textFromOutside()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, text);
+    QFETCH(int, caret);
+    QFETCH(QString, incoming);
+    QFETCH(QString, expectedText);
+    QFETCH(int, beeps);
+    if (way == "middle click" && !QGuiApplication::clipboard()->supportsSelection())
+        QSKIP("this platform has no selection to paste with the middle button");
+
+    Window w;
+    QVERIFY(w.ready());
+    w.edit->setFocus();
+    w.edit->setText(text);
+    // The text stands right-aligned: the right edge is its end, the left edge its start.
+    const QPoint at(caret == 0 ? 2 : w.edit->width() - 3, w.edit->height() / 2);
+    w.edit->setCursorPosition(caret < 0 ? int(text.size()) : caret);
+    BeepCounter beep;
+    if (way == "input method") {
+        QInputMethodEvent commit;
+        commit.setCommitString(incoming);
+        QApplication::sendEvent(w.edit, &commit);
+    } else if (way == "middle click") {
+        QGuiApplication::clipboard()->setText(incoming, QClipboard::Selection);
+        QTest::mouseClick(w.edit, Qt::MiddleButton, {}, at);
+    } else {
+        QMimeData data;
+        data.setText(incoming);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(w.edit, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(w.edit, &move);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(w.edit, &drop);
+    }
+    QCOMPARE(w.edit->text(), expectedText);
+    QCOMPARE(beep.count, beeps);
 }
 
 QTEST_MAIN(tst_NumEdit)

@@ -4,6 +4,7 @@
 #include "SearchFixture.h"
 #include "platform/ui/ModalDriver.h"
 #include "search/C_PesquisaGlobal7Report.h"
+#include "search/FilterHeader.h"
 #include "search/PesquisaGridModel.h"
 #include "platform/db/DataSetModel.h"
 
@@ -12,6 +13,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
@@ -28,6 +30,10 @@ const QString kMarcaveis = QStringLiteral(
     "SELECT 0 SEL, CODIGO_PRODUTO, DESCRICAO FROM ZELTA_VEN.PRODUTO ORDER BY CODIGO_PRODUTO");
 const QString kComSituacao = QStringLiteral(
     "SELECT 0 SEL, CODIGO_PRODUTO, DESCRICAO, ATIVO FROM ZELTA_VEN.PRODUTO ORDER BY CODIGO_PRODUTO");
+// Products in two groups, A (1 to 4) and B (5 and up), for the header filter.
+const QString kAgrupados = QStringLiteral(
+    "SELECT 0 SEL, CODIGO_PRODUTO, DESCRICAO, CASE WHEN CODIGO_PRODUTO < 5 THEN 'A' ELSE 'B' END GRUPO "
+    "FROM ZELTA_VEN.PRODUTO ORDER BY CODIGO_PRODUTO");
 
 // The texts of one grid column, in display order.
 QStringList columnTexts(const QTableView *grid, int column)
@@ -67,6 +73,76 @@ QString statementWithColumns(int columns, bool withSel)
            + QStringLiteral(" FROM ZELTA_VEN.PRODUTO WHERE CODIGO_PRODUTO IN (1, 2)");
 }
 
+// The values the header filter of a grid column offers, as listed in its drop-down list.
+QStringList filterEntries(QWidget *popup)
+{
+    QStringList entries;
+    auto *list = qobject_cast<QListWidget *>(popup);
+    for (int i = 0; list && i < list->count(); ++i) entries << list->item(i)->text();
+    return entries;
+}
+
+// Opens the header filter of the column titled `title` with a click on its button and picks `value`
+// with the keyboard. Returns what the list offered.
+QStringList filterBy(Dialog *d, const QString &title, const QString &value)
+{
+    QHeaderView *header = d->cxGrid1->horizontalHeader();
+    int column = -1;
+    for (int c = 0; c < header->count(); ++c)
+        if (d->cxGrid1->model()->headerData(c, Qt::Horizontal).toString() == title) column = c;
+    const QRect button = static_cast<search::FilterHeader *>(header)->filterButtonRect(column);
+    if (!button.isValid()) return {};
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, button.center());
+    QWidget *popup = QApplication::activePopupWidget();
+    const QStringList entries = filterEntries(popup);
+    auto *list = qobject_cast<QListWidget *>(popup);
+    if (!list) return entries;
+    const QList<QListWidgetItem *> found = list->findItems(value, Qt::MatchExactly);
+    if (found.isEmpty()) {
+        QTest::keyClick(list, Qt::Key_Escape);
+        return entries;
+    }
+    list->setCurrentItem(found.first());
+    QTest::keyClick(list, Qt::Key_Return);
+    return entries;
+}
+
+// Runs the user's actions in the dialog: "tick:N" (Space with the check cell current), "space:N"
+// (Space with the description cell current), "all", "none", "invert", "search:WORD", "sort",
+// "filter:TITLE=VALUE", "dblclick:N", "ok", "cancel", "esc", "enter".
+void act(Dialog *d, const QString &actions)
+{
+    QApplication::setActiveWindow(d);
+    for (const QString &action : actions.split(' ', Qt::SkipEmptyParts)) {
+        const QString code = action.section(':', 1);
+        if (action.startsWith("tick:")) toggle(d, code);
+        else if (action.startsWith("space:")) {
+            d->cxGrid1->setFocus();
+            d->cxGrid1->setCurrentIndex(d->cxGrid1->model()->index(displayRowOf(d, code), 2));
+            QTest::keyClick(d->cxGrid1, Qt::Key_Space);
+        } else if (action == "all") d->b_SelecionarTodos->click();
+        else if (action == "none") d->b_DesmarcarTodos->click();
+        else if (action == "invert") d->b_InverterSelecao->click();
+        else if (action.startsWith("search:")) typeAndSearch(d, code);
+        else if (action.startsWith("filter:")) filterBy(d, code.section('=', 0, 0), code.section('=', 1));
+        else if (action == "ok") d->B_OK->click();
+        else if (action == "cancel") d->B_Cancela->click();
+        else if (action == "esc") QTest::keyClick(d->cxGrid1, Qt::Key_Escape);
+        else if (action == "enter") QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        else if (action == "sort") {
+            // Two clicks on the DESCRICAO title: descending order in the grid.
+            QHeaderView *header = d->cxGrid1->horizontalHeader();
+            const QPoint at(header->sectionViewportPosition(2) + 5, 5);
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+        } else if (action.startsWith("dblclick:")) {
+            const QRect cell = d->cxGrid1->visualRect(d->cxGrid1->model()->index(displayRowOf(d, code), 2));
+            QTest::mouseClick(d->cxGrid1->viewport(), Qt::LeftButton, {}, cell.center());
+            QTest::mouseDClick(d->cxGrid1->viewport(), Qt::LeftButton, {}, cell.center());
+        }
+    }
+}
+
 bool isReset(const TParametrosPesquisa &p)
 {
     const TParametrosPesquisa reset;
@@ -90,6 +166,15 @@ private slots:
     void tickWithTheMouse();
     void situationFilter();
     void situationTickNeverAccepts();
+    void situationTickLeavesFirstRowCurrent_data();
+    void situationTickLeavesFirstRowCurrent();
+    void tabLeavesTheGrid();
+    void headerFilter_data();
+    void headerFilter();
+    void headerFilterOffersDistinctValues();
+    void singleSelectionReturnsTheRowShown_data();
+    void singleSelectionReturnsTheRowShown();
+    void stretchGivesWidthByContent();
     void rowColours();
     void columnLimit_data();
     void columnLimit();
@@ -210,6 +295,8 @@ void tst_PesquisaGlobal7Report::multipleSelectionResult_data()
     QTest::newRow("invert") << "tick:3 invert ok"
         << Result(QStringList{"1", "2", "4", "5", "6", "7", "8", "10"});
     QTest::newRow("select all after a search") << "search:in all ok" << Result(QStringList{"5", "6", "8"});
+    QTest::newRow("Space on the description ticks") << "space:4 space:2 ok" << Result(QStringList{"2", "4"});
+    QTest::newRow("Space on the description unticks") << "space:4 space:2 space:4 ok" << Result(QStringList{"2"});
     QTest::newRow("cancel") << "tick:2 cancel" << Result();
     QTest::newRow("escape") << "esc" << Result();
 }
@@ -221,30 +308,11 @@ void tst_PesquisaGlobal7Report::multipleSelectionResult()
     dialog->parametrosPesquisa.Sql = kMarcaveis;
     dialog->parametrosPesquisa.utilizaMultiplasSelecao = true;
     int currentCode = -1;
+    QString firstAfterSort;
     const Result result = run([&](Dialog *d) {
-        QApplication::setActiveWindow(d);
         for (const QString &action : actions.split(' ')) {
-            const QString code = action.section(':', 1);
-            if (action.startsWith("tick:")) toggle(d, code);
-            else if (action == "all") d->b_SelecionarTodos->click();
-            else if (action == "none") d->b_DesmarcarTodos->click();
-            else if (action == "invert") d->b_InverterSelecao->click();
-            else if (action.startsWith("search:")) typeAndSearch(d, code);
-            else if (action == "ok") d->B_OK->click();
-            else if (action == "cancel") d->B_Cancela->click();
-            else if (action == "esc") QTest::keyClick(d->cxGrid1, Qt::Key_Escape);
-            else if (action == "sort") {
-                // Two clicks on the DESCRICAO title: descending order in the grid.
-                QHeaderView *header = d->cxGrid1->horizontalHeader();
-                const QPoint at(header->sectionViewportPosition(2) + 5, 5);
-                QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
-                QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
-                QCOMPARE(columnTexts(d->cxGrid1, 2).first(), QStringLiteral("PICANHA 100%"));
-            } else if (action.startsWith("dblclick:")) {
-                const QRect cell = d->cxGrid1->visualRect(d->cxGrid1->model()->index(displayRowOf(d, code), 2));
-                QTest::mouseClick(d->cxGrid1->viewport(), Qt::LeftButton, {}, cell.center());
-                QTest::mouseDClick(d->cxGrid1->viewport(), Qt::LeftButton, {}, cell.center());
-            }
+            act(d, action);
+            if (action == "sort") firstAfterSort = columnTexts(d->cxGrid1, 2).first();
             if (action.startsWith("tick:") || action == "all" || action == "invert")
                 currentCode = d->cdsMain->field(1).asInteger();  // the current row is kept
         }
@@ -252,6 +320,7 @@ void tst_PesquisaGlobal7Report::multipleSelectionResult()
     QCOMPARE(result, expected);
     QVERIFY(isReset(dialog->parametrosPesquisa));
     if (actions.startsWith("tick:3 invert")) QCOMPARE(currentCode, 3);
+    if (actions.contains("sort")) QCOMPARE(firstAfterSort, QStringLiteral("PICANHA 100%"));
 }
 
 void tst_PesquisaGlobal7Report::tickWithTheMouse()
@@ -344,6 +413,196 @@ void tst_PesquisaGlobal7Report::situationTickNeverAccepts()
     QCOMPARE(result, Result(QStringList{"4"}));  // one row: its value, ticked or not
 }
 
+void tst_PesquisaGlobal7Report::situationTickLeavesFirstRowCurrent_data()
+{
+    QTest::addColumn<bool>("multiple");
+    QTest::addColumn<QString>("actions");
+    QTest::addColumn<QString>("firstCode");  // the row current after the last situation click
+    QTest::addColumn<Result>("expected");
+    QTest::newRow("single, Inativos ticked, Enter") << false << "inativos enter" << "1" << Result(QStringList{"1"});
+    QTest::newRow("single, inactive only, Enter") << false << "inativos ativos enter" << "4" << Result(QStringList{"4"});
+    QTest::newRow("multiple, Space ticks the first row") << true << "inativos ativos space ok" << "4"
+        << Result(QStringList{"4"});
+}
+
+// A click on a situation box runs the search again: the first row is then the current one, in the
+// grid (highlighted, with the row triangle) as in the data set, so Enter and Space act on the row seen.
+void tst_PesquisaGlobal7Report::situationTickLeavesFirstRowCurrent()
+{
+    QFETCH(bool, multiple);
+    QFETCH(QString, actions);
+    QFETCH(QString, firstCode);
+    QFETCH(Result, expected);
+    dialog->parametrosPesquisa.Sql = multiple ? kComSituacao
+        : QStringLiteral("SELECT CODIGO_PRODUTO, DESCRICAO, ATIVO FROM ZELTA_VEN.PRODUTO ORDER BY CODIGO_PRODUTO");
+    dialog->parametrosPesquisa.utilizaMultiplasSelecao = multiple;
+    const int codeColumn = multiple ? 1 : 0;
+    QString current;
+    bool highlighted = false;
+    const Result result = run([&](Dialog *d) {
+        QApplication::setActiveWindow(d);
+        for (const QString &action : actions.split(' ')) {
+            if (action == "inativos") QTest::mouseClick(d->chkInativos, Qt::LeftButton);
+            else if (action == "ativos") QTest::mouseClick(d->chkAtivos, Qt::LeftButton);
+            else if (action == "space") QTest::keyClick(d->cxGrid1, Qt::Key_Space);
+            else act(d, action);
+            if (action == "ativos" || action == "inativos") {
+                const QModelIndex index = d->cxGrid1->currentIndex();
+                current = index.sibling(index.row(), codeColumn).data().toString();
+                highlighted = index.isValid() && d->cxGrid1->selectionModel()->isRowSelected(index.row(), {});
+            }
+        }
+    });
+    QCOMPARE(current, firstCode);
+    QVERIFY(highlighted);
+    QCOMPARE(result, expected);
+}
+
+void tst_PesquisaGlobal7Report::tabLeavesTheGrid()
+{
+    dialog->parametrosPesquisa.Sql = kMarcaveis;
+    dialog->parametrosPesquisa.utilizaMultiplasSelecao = true;
+    QWidget *afterTab = nullptr;
+    QModelIndex before, after;
+    run([&](Dialog *d) {
+        QApplication::setActiveWindow(d);
+        d->cxGrid1->setFocus();
+        d->cxGrid1->setCurrentIndex(d->cxGrid1->model()->index(2, 1));
+        before = d->cxGrid1->currentIndex();
+        QTest::keyClick(d->cxGrid1, Qt::Key_Tab);
+        afterTab = QApplication::focusWidget();
+        after = d->cxGrid1->currentIndex();
+        d->B_Cancela->click();
+    });
+    QVERIFY(afterTab && afterTab != dialog->cxGrid1);
+    QCOMPARE(after, before);
+}
+
+void tst_PesquisaGlobal7Report::headerFilter_data()
+{
+    QTest::addColumn<QString>("actions");
+    QTest::addColumn<QStringList>("shown");  // codes shown at the end
+    QTest::addColumn<Result>("expected");
+    const QStringList all{"1", "2", "3", "4", "5", "6", "7", "8", "10"};
+    const QStringList groupB{"5", "6", "7", "8", "10"};
+    QTest::newRow("filter, select all") << "filter:GRUPO=B all ok" << groupB << Result(groupB);
+    QTest::newRow("ticks outside the filter are kept") << "tick:2 filter:GRUPO=B all ok" << groupB
+        << Result(QStringList{"2", "5", "6", "7", "8", "10"});
+    QTest::newRow("none acts on shown rows") << "all filter:GRUPO=A none ok" << QStringList{"1", "2", "3", "4"}
+        << Result(groupB);
+    QTest::newRow("invert acts on shown rows") << "tick:5 tick:1 filter:GRUPO=B invert filter:GRUPO=(Todos) ok" << all
+        << Result(QStringList{"1", "6", "7", "8", "10"});
+    QTest::newRow("(Todos) shows every row") << "filter:GRUPO=A filter:GRUPO=(Todos) ok" << all << Result(QStringList{});
+    QTest::newRow("filter and sort") << "filter:GRUPO=B sort space:8 ok" << QStringList{"7", "8", "10", "6", "5"}
+        << Result(QStringList{"8"});
+    QTest::newRow("filter and search") << "filter:GRUPO=A search:a all ok" << QStringList{"1", "2", "3", "4"}
+        << Result(QStringList{"1", "2", "3", "4"});
+    QTest::newRow("two columns") << "filter:GRUPO=B filter:DESCRICAO=MAMINHA enter" << QStringList{"6"}
+        << Result(QStringList{});
+    QTest::newRow("Enter after a filter returns ticks") << "tick:6 filter:GRUPO=A enter" << QStringList{"1", "2", "3", "4"}
+        << Result(QStringList{"6"});
+}
+
+// The header filter limits the rows shown; the three buttons act on those; the result is built from
+// every ticked row of the result, in its order.
+void tst_PesquisaGlobal7Report::headerFilter()
+{
+    QFETCH(QString, actions);
+    QFETCH(QStringList, shown);
+    QFETCH(Result, expected);
+    dialog->parametrosPesquisa.Sql = kAgrupados;
+    dialog->parametrosPesquisa.utilizaMultiplasSelecao = true;
+    QStringList codes;
+    QString current;
+    const Result result = run([&](Dialog *d) {
+        const QStringList steps = actions.split(' ');
+        act(d, steps.mid(0, steps.size() - 1).join(' '));
+        codes = columnTexts(d->cxGrid1, 1);
+        const QModelIndex index = d->cxGrid1->currentIndex();
+        current = index.sibling(index.row(), 1).data().toString();
+        act(d, steps.last());
+    });
+    QCOMPARE(codes, shown);
+    QVERIFY(shown.contains(current));  // the current row is one of those shown
+    QCOMPARE(result, expected);
+}
+
+void tst_PesquisaGlobal7Report::headerFilterOffersDistinctValues()
+{
+    dialog->parametrosPesquisa.Sql = kAgrupados;
+    dialog->parametrosPesquisa.utilizaMultiplasSelecao = true;
+    QStringList groups, descriptions, codesInB, checkColumn;
+    bool sortsBesideTheButton = false;
+    run([&](Dialog *d) {
+        groups = filterBy(d, "GRUPO", "B");
+        codesInB = filterBy(d, "CODIGO_PRODUTO", "");  // only the values the other filters leave
+        descriptions = filterBy(d, "DESCRICAO", "");
+        // The title beside the button still sorts.
+        QHeaderView *header = d->cxGrid1->horizontalHeader();
+        const QPoint title(header->sectionViewportPosition(1) + 5, 5);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, title);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, title);
+        sortsBesideTheButton = columnTexts(d->cxGrid1, 1) == QStringList{"10", "8", "7", "6", "5"};
+        checkColumn << (static_cast<search::FilterHeader *>(header)->filterButtonRect(0).isValid() ? "button" : "");
+        d->B_Cancela->click();
+    });
+    QCOMPARE(groups, (QStringList{"(Todos)", "A", "B"}));
+    QCOMPARE(codesInB, (QStringList{"(Todos)", "5", "6", "7", "8", "10"}));  // numbers in number order
+    QCOMPARE(descriptions.first(), QStringLiteral("(Todos)"));
+    QCOMPARE(descriptions.size(), 6);
+    QVERIFY(sortsBesideTheButton);
+    QCOMPARE(checkColumn, QStringList{""});  // the check column has no filter
+}
+
+void tst_PesquisaGlobal7Report::singleSelectionReturnsTheRowShown_data()
+{
+    QTest::addColumn<QString>("actions");
+    QTest::addColumn<Result>("expected");
+    QTest::newRow("filtered to one row") << "filter:Descrição=COSTELA enter" << Result(QStringList{"4"});
+    // The filter stays for the next search, which finds rows that it hides: none is current.
+    QTest::newRow("every row hidden") << "filter:Descrição=ACÉM search:co enter" << Result(QStringList{""});
+}
+
+void tst_PesquisaGlobal7Report::singleSelectionReturnsTheRowShown()
+{
+    QFETCH(QString, actions);
+    QFETCH(Result, expected);
+    dialog->parametrosPesquisa.Sql = kProduto;
+    QCOMPARE(run([&](Dialog *d) { act(d, actions); }), expected);
+}
+
+// The destination picker's layout: a three-letter code and a description. Stretched over the grid,
+// each column gets room in proportion to its content, so the description is not cut.
+void tst_PesquisaGlobal7Report::stretchGivesWidthByContent()
+{
+    dialog->parametrosPesquisa.Sql = QStringLiteral(
+        "SELECT 0 SEL, SUBSTR(PAIS, 1, 3) \"Destino\", NOME || ' - ' || CIDADE || ' - ' || PAIS \"Descrição\", ATIVO "
+        "FROM ZELTA_VEN.DESTINO ORDER BY 2");
+    dialog->parametrosPesquisa.utilizaMultiplasSelecao = true;
+    int code = 0, description = 0, codeContent = 0, descriptionContent = 0, room = 0, filled = 0, filledWider = 0,
+        roomWider = 0;
+    run([&](Dialog *d) {
+        QTest::mouseClick(d->chkInativos, Qt::LeftButton);
+        QHeaderView *header = d->cxGrid1->horizontalHeader();
+        code = header->sectionSize(1);
+        description = header->sectionSize(2);
+        codeContent = qMax(static_cast<QAbstractItemView *>(d->cxGrid1)->sizeHintForColumn(1), header->sectionSizeHint(1));
+        descriptionContent = qMax(static_cast<QAbstractItemView *>(d->cxGrid1)->sizeHintForColumn(2), header->sectionSizeHint(2));
+        room = d->cxGrid1->viewport()->width();
+        filled = header->length();
+        d->resize(d->width() + 200, d->height());
+        QTRY_COMPARE(d->cxGrid1->viewport()->width(), room + 200);
+        roomWider = d->cxGrid1->viewport()->width();
+        filledWider = header->length();
+        d->B_Cancela->click();
+    });
+    QVERIFY2(description >= descriptionContent, qPrintable(QString("%1 < %2").arg(description).arg(descriptionContent)));
+    QVERIFY(code >= codeContent);
+    QVERIFY(description > 2 * code);
+    QVERIFY(qAbs(filled - room) <= 2);
+    QVERIFY(qAbs(filledWider - roomWider) <= 2);
+}
+
 void tst_PesquisaGlobal7Report::rowColours()
 {
     dialog->parametrosPesquisa.Sql = kComSituacao;
@@ -428,8 +687,8 @@ void tst_PesquisaGlobal7Report::bestFitOrStretch()
         columnsWidth = header->length();
         d->B_Cancela->click();
     });
-    QCOMPARE(mode, stretched ? QHeaderView::Stretch : QHeaderView::Interactive);
-    if (stretched) QVERIFY(qAbs(columnsWidth - gridWidth) <= 2);
+    if (stretched) QVERIFY(qAbs(columnsWidth - gridWidth) <= 2);  // the columns share the grid's width
+    else QCOMPARE(mode, QHeaderView::Interactive);
 }
 
 void tst_PesquisaGlobal7Report::secondUseShowsAllColumns()

@@ -17,10 +17,25 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace platform::report {
+
+namespace {
+
+// The user's documents folder, where the default file names point, does not exist yet on a fresh
+// account: it is made on the first save into it. Any other missing folder is refused, so that a
+// mistyped path does not turn into new folders.
+bool makeDocumentsFolder(const QString &folder)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty() || QDir::cleanPath(folder) != QDir::cleanPath(documents)) return false;
+    return QDir().mkpath(documents);
+}
+
+}  // namespace
 
 PrintOptions PrintOptions::of(const Report &report)
 {
@@ -202,7 +217,8 @@ void PrintDialog::accept()
         problem = QStringLiteral("Escolha onde imprimir.");
     else if (destination() != Destination::Printer && fileName().isEmpty())
         problem = QStringLiteral("Informe o nome do arquivo.");
-    else if (destination() != Destination::Printer && !QFileInfo(fileName()).absoluteDir().exists())
+    else if (destination() != Destination::Printer && !QFileInfo(fileName()).absoluteDir().exists()
+             && !makeDocumentsFolder(QFileInfo(fileName()).absolutePath()))
         problem = QStringLiteral("A pasta \"%1\" não existe.")
                       .arg(QDir::toNativeSeparators(QFileInfo(fileName()).absolutePath()));
     else if (m_somePages->isChecked() && m_from->value() > m_to->value())

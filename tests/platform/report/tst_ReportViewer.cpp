@@ -103,6 +103,7 @@ private slots:
     void badArchiveIsRefused();
     void printerDeviceWritesPages();
     void reportPrintWithPrinterDevice();
+    void defaultFileOnAFreshAccount();
 
 private:
     QTemporaryDir m_dir;
@@ -440,6 +441,46 @@ void tst_ReportViewer::reportPrintWithPrinterDevice()
     QVERIFY(pdfText(file).contains("L230"));
     answerNextDialog<PrintDialog>([](PrintDialog *d) { d->reject(); });
     QVERIFY(!m_list->report.print());
+}
+
+// A new account has no documents folder yet: printing to the default PDF name creates it.
+void tst_ReportViewer::defaultFileOnAFreshAccount()
+{
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());  // no user-dirs.dirs there
+    struct Restore {
+        QByteArray home, config;
+        ~Restore()
+        {
+            qputenv("HOME", home);
+            if (config.isEmpty()) qunsetenv("XDG_CONFIG_HOME");
+            else qputenv("XDG_CONFIG_HOME", config);
+        }
+    } restore{oldHome, oldConfig};
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QCOMPARE(documents, home.path() + "/Documents");
+    QVERIFY(!QFileInfo::exists(documents));
+
+    QVERIFY(m_viewer->generate());
+    auto refused = std::make_shared<QString>();
+    QString offered;
+    answerNextDialog<PrintDialog>([&, refused](PrintDialog *d) {
+        d->findChild<QRadioButton *>("rbPdf")->setChecked(true);
+        offered = QDir::fromNativeSeparators(d->findChild<QLineEdit *>("edtFile")->text());
+        answerNextDialog<QMessageBox>([refused](QMessageBox *box) {
+            *refused = box->text();
+            box->accept();
+        }, 3000);
+        d->accept();
+        if (d->isVisible()) d->reject();  // refused: the test goes on to report it
+    });
+    const bool printed = m_viewer->print();
+    QCOMPARE(*refused, QString());
+    QVERIFY(printed);
+    QCOMPARE(offered, documents + "/Report.pdf");
+    QCOMPARE(pdfPages(documents + "/Report.pdf"), 5);
 }
 
 QTEST_MAIN(tst_ReportViewer)
