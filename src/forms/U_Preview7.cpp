@@ -10,6 +10,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -17,6 +19,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 #include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -206,6 +209,9 @@ void TCF_Preview7::buildWindow()
          &TCF_Preview7::Irparapgina1Click);
     item(QStringLiteral("Zoom1"), QStringLiteral("Zoom"), QKeySequence(Qt::CTRL | Qt::Key_Z), &TCF_Preview7::Zoom1Click);
     PopupMenu1->addSeparator();
+    item(QStringLiteral("Abrirarquivo1"), QStringLiteral("Abrir arquivo do relatório ..."), QKeySequence(Qt::CTRL | Qt::Key_O),
+         &TCF_Preview7::Abrirarquivo1Click);
+    PopupMenu1->addSeparator();
     item(QStringLiteral("Sair1"), QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape), &TCF_Preview7::Sair1Click);
     // The menu's shortcuts come before the page field's own editing keys (Ctrl+Z is Zoom here), and
     // the field offers the window's menu, not the edit menu whose Ctrl+Z would be Undo.
@@ -281,9 +287,39 @@ bool TCF_Preview7::eventFilter(QObject *watched, QEvent *event)
 void TCF_Preview7::Execute(platform::report::Report *report)
 {
     ppViewer1->setReport(report);
+    showMaximizedModal();
+    ppViewer1->setReport(nullptr);
+}
+
+void TCF_Preview7::ExecuteArquivo(const QString &fileName)
+{
+    AbreArquivo(fileName);
+    showMaximizedModal();
+}
+
+void TCF_Preview7::showMaximizedModal()
+{
+    // Without a window manager to honour the maximised state, the window takes the screen itself.
+    if (QScreen *screen = this->screen()) setGeometry(screen->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
     exec();
-    ppViewer1->setReport(nullptr);
+}
+
+void TCF_Preview7::AbreArquivo(const QString &fileName)
+{
+    ppViewer1->openArchive(fileName);  // a corrupt or newer archive throws before anything changes
+    ppViewer1->setReport(nullptr);     // the archive's pages are what the window shows and prints
+    Executed = true;
+    ppViewer1->firstPage();
+}
+
+void TCF_Preview7::Abrirarquivo1Click()
+{
+    const QString fileName = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Abrir arquivo do relatório"),
+        QFileInfo(platform::report::Report::expandFileName(QStringLiteral("($MyDocuments)/ReportArchive.raf"))).absolutePath(),
+        QStringLiteral("Arquivo do relatório (*.raf);;Todos os arquivos (*)"));
+    if (!fileName.isEmpty()) AbreArquivo(fileName);
 }
 
 void TCF_Preview7::showEvent(QShowEvent *event)

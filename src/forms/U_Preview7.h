@@ -27,6 +27,11 @@ public:
     // Binds the viewer to the report (its device set to the screen) and shows the window modally;
     // returns when the window closes.
     void Execute(platform::report::Report *report);
+    // Shows the pages of a report archive (.raf) modally, as they were generated; they page, zoom and
+    // print like a report's. Throws ReportError (corrupt, truncated or newer archive) before showing.
+    void ExecuteArquivo(const QString &fileName);
+    // Replaces what the window shows by an archive's pages.
+    void AbreArquivo(const QString &fileName);
 
     // Components.
     QToolBar *ToolBar1;
@@ -68,6 +73,7 @@ public:
     void Sair1Click();
     void Irparapgina1Click();
     void Zoom1Click();
+    void Abrirarquivo1Click();
 
     // Closing the window (Sair, Esc, the close box) stops a run that is still making pages.
     void done(int result) override;
@@ -79,5 +85,6 @@ protected:
 
 private:
     void buildWindow();
+    void showMaximizedModal();
     int verticalBottom() const;
 };

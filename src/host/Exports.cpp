@@ -82,6 +82,12 @@ R20_EXPORT int R20ConverteArquivo(const char *arquivoRaf, const char *arquivoPdf
     });
 }
 
+// Shows a report archive (.raf) in the preview window, modally, as it was generated; no database.
+R20_EXPORT int R20AbreArquivo(const char *arquivoRaf)
+{
+    return guarded([&] { host::abreArquivoR20(arquivoRaf ? QFile::decodeName(arquivoRaf) : QString()); });
+}
+
 R20_EXPORT int LibExit()
 {
     return guarded([] { host::libExit(); });

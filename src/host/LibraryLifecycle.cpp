@@ -2,6 +2,7 @@
 
 #include "host/ConnectionText.h"
 #include "erp/EmbeddedErp.h"
+#include "forms/U_Preview7.h"
 #include "platform/Formats.h"
 #include "platform/db/DbTypes.h"
 #include "reports/r20/R20Exportacao.h"
@@ -96,6 +97,13 @@ int converteArquivoR20(const QString &arquivoRaf, const QString &arquivoPdf)
 {
     ensureStarted();
     return r20::converteArquivo(arquivoRaf, arquivoPdf);
+}
+
+void abreArquivoR20(const QString &arquivoRaf)
+{
+    ensureStarted();
+    TCF_Preview7 preview;
+    preview.ExecuteArquivo(arquivoRaf);
 }
 
 void libExit()

@@ -18,6 +18,7 @@ void setEmpresa(double codigoEmpresa);
 void showR20(bool modal);
 int exportaR20(const QString &filtros, const QString &arquivo);            // pages written
 int converteArquivoR20(const QString &arquivoRaf, const QString &arquivoPdf);  // pages written
+void abreArquivoR20(const QString &arquivoRaf);                              // the preview, modal
 // Destroys the two dialogs, then Global_Library; a second call finds nothing to do. An application
 // object the library made itself goes too, with the owner window.
 void libExit();

@@ -16,6 +16,7 @@ using ShowFn = int (*)(std::uint32_t, std::uint8_t);
 using LibExitFn = int (*)();
 using LastErrorFn = const char *(*)();
 using ExportFn = int (*)(const char *, const char *, int *);
+using OpenFn = int (*)(const char *);
 
 struct Library {
     void *handle = nullptr;
@@ -26,6 +27,7 @@ struct Library {
     LastErrorFn lastError = nullptr;
     ExportFn exportReport = nullptr;
     ExportFn convertArchive = nullptr;
+    OpenFn openArchive = nullptr;
 };
 
 // The whole of a file's bytes, or of standard input for "-".
@@ -90,6 +92,7 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("no-show"), QStringLiteral("Não mostra o relatório: conecta, seleciona a empresa e libera a biblioteca.")});
     parser.addOption({QStringLiteral("exportar"), QStringLiteral("Gera o relatório sem janela neste arquivo: .pdf (PDF) ou .raf (arquivo do relatório)."), QStringLiteral("arquivo")});
     parser.addOption({QStringLiteral("filtros"), QStringLiteral("Com --exportar: arquivo com os filtros (linhas nome=valor, ver o README); - lê da entrada padrão. Sem ele, os padrões do formulário."), QStringLiteral("arquivo")});
+    parser.addOption({QStringLiteral("abrir"), QStringLiteral("Mostra este arquivo do relatório (.raf) na janela de visualização, sem banco de dados."), QStringLiteral("arquivo.raf")});
     parser.addOption({QStringLiteral("converter"), QStringLiteral("Com --exportar ARQUIVO.pdf: converte este arquivo do relatório (.raf) para PDF, sem banco de dados."), QStringLiteral("arquivo.raf")});
     if (!parser.parse(arguments)) {
         err << "r20-host: " << parser.errorText() << Qt::endl;
@@ -105,6 +108,7 @@ int main(int argc, char **argv)
                                 : QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath() + QStringLiteral("/libr20.so");
 
     const bool converting = parser.isSet(QStringLiteral("converter"));
+    const bool opening = parser.isSet(QStringLiteral("abrir"));
     const QString exportTo = parser.value(QStringLiteral("exportar"));
     if (converting && exportTo.isEmpty()) {
         err << "r20-host: --converter precisa de --exportar com o arquivo PDF de saída." << Qt::endl;
@@ -113,7 +117,7 @@ int main(int argc, char **argv)
     QString readError;
     QByteArray connectionText;  // bytes in the host's code page, as the ERP passes them
     const QString connName = parser.value(QStringLiteral("conn"));
-    if (!converting && !readInput(connName, connectionText, readError)) {
+    if (!converting && !opening && !readInput(connName, connectionText, readError)) {
         err << "r20-host: não foi possível ler o texto de conexão de " << connName << ": " << readError << Qt::endl;
         return 2;
     }
@@ -137,8 +141,9 @@ int main(int argc, char **argv)
     lib.lastError = symbol<LastErrorFn>(lib.handle, "R20UltimoErro");
     lib.exportReport = symbol<ExportFn>(lib.handle, "R20ExportaRelatorio");
     lib.convertArchive = symbol<ExportFn>(lib.handle, "R20ConverteArquivo");
+    lib.openArchive = symbol<OpenFn>(lib.handle, "R20AbreArquivo");
     if (!lib.dbSync || !lib.setEmpresa || !lib.show || !lib.libExit || !lib.lastError || !lib.exportReport
-        || !lib.convertArchive) {
+        || !lib.convertArchive || !lib.openArchive) {
         err << "r20-host: " << libPath << " não exporta as funções do relatório R20." << Qt::endl;
         return 2;
     }
@@ -153,6 +158,15 @@ int main(int argc, char **argv)
         const bool released = lib.libExit() == 0 || fail(lib, "LibExit");
         dlclose(lib.handle);
         return converted && released ? 0 : 1;
+    }
+
+    if (opening) {
+        const bool shown = lib.openArchive(QFile::encodeName(parser.value(QStringLiteral("abrir"))).constData()) == 0
+                           || fail(lib, "R20AbreArquivo");
+        const bool released = lib.libExit() == 0 || fail(lib, "LibExit");
+        dlclose(lib.handle);
+        app.reset();
+        return shown && released ? 0 : 1;
     }
 
     bool ok = lib.dbSync(0, 0, connectionText.constData()) == 0 || fail(lib, "DBSyncXE");
