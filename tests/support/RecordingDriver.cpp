@@ -52,6 +52,12 @@ protected:
         for (int i = 0; i < boundValueCount(); ++i) binds.insert(boundValueName(i), boundValue(i));
         return run(lastQuery(), binds);
     }
+    bool execBatch(bool) override
+    {
+        QVariantMap binds;
+        for (int i = 0; i < boundValueCount(); ++i) binds.insert(boundValueName(i), boundValue(i).toList());
+        return run(lastQuery(), binds, true);
+    }
     bool fetch(int i) override
     {
         if (i < 0 || i >= m_answer.rows.size()) return false;
@@ -75,9 +81,9 @@ protected:
     }
 
 private:
-    bool run(const QString &sql, const QVariantMap &binds)
+    bool run(const QString &sql, const QVariantMap &binds, bool batch = false)
     {
-        const Statement statement{sql, binds};
+        const Statement statement{sql, binds, batch};
         g_statements.append(statement);
         appendToCaptureFile(sql);
         m_answer = g_responder ? g_responder(statement) : Answer{};
@@ -97,7 +103,8 @@ class Driver : public QSqlDriver {
 public:
     bool hasFeature(DriverFeature feature) const override
     {
-        return feature == PreparedQueries || feature == NamedPlaceholders || feature == BLOB || feature == Unicode;
+        return feature == PreparedQueries || feature == NamedPlaceholders || feature == BLOB || feature == Unicode ||
+               feature == BatchOperations;
     }
     bool open(const QString &, const QString &user, const QString &password, const QString &, int, const QString &) override
     {
