@@ -18,6 +18,7 @@ namespace {
 QList<Statement> g_statements;
 std::function<Answer(const Statement &)> g_responder;
 std::function<QString(const QString &, const QString &)> g_loginCheck;
+int g_orphans = 0;
 
 // Every statement is also appended to a file named by the test environment, so a later step can
 // check the Oracle syntax of all statements the tests captured.
@@ -32,6 +33,10 @@ void appendToCaptureFile(const QString &sql)
 class Result : public QSqlResult {
 public:
     explicit Result(const QSqlDriver *driver) : QSqlResult(driver) {}
+    ~Result() override
+    {
+        if (!driver()) ++g_orphans;  // the driver went with its connection before this statement
+    }
 
 protected:
     QVariant data(int i) override { return m_answer.rows.value(at()).value(i); }
@@ -143,6 +148,7 @@ void uninstall()
 }
 
 void clear() { g_statements.clear(); }
+int statementsOutlivingTheirConnection() { return g_orphans; }
 QList<Statement> statements() { return g_statements; }
 
 QStringList statementTexts()

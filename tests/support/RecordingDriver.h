@@ -31,6 +31,9 @@ QStringList statementTexts();
 
 // Answers a statement; the default answers every statement with no rows.
 void setResponder(std::function<Answer(const Statement &)> responder);
+// Statements destroyed after their connection was removed (a real driver would crash there).
+int statementsOutlivingTheirConnection();
+
 // Logins: the default accepts every one; a non-empty error refuses it with that text.
 void setLoginCheck(std::function<QString(const QString &user, const QString &password)> check);
 

@@ -170,6 +170,7 @@ struct EmbeddedEngine::Private {
     std::shared_ptr<PreparedCommand> prepare(const RewrittenCommand &rewritten, const QString &shown);
     ResultSet run(const PreparedStatement &statement, const ParamList &params, const QSet<QString> &quotedNames,
                   const QString &shown);
+    qint64 change(const PreparedStatement &statement, const ParamList &params, const QString &shown);
     void shutdown();
 };
 
@@ -318,6 +319,21 @@ ResultSet EmbeddedEngine::Private::run(const PreparedStatement &statement, const
     return result;
 }
 
+// A run whose rows, if any, nobody reads: a row of a batch. Returns the count of rows it changed.
+qint64 EmbeddedEngine::Private::change(const PreparedStatement &statement, const ParamList &params, const QString &shown)
+{
+    sqlite3_stmt *stmt = statement.stmt.get();
+    if (!stmt) return 0;
+    ResetGuard reset{stmt};
+    bindParameters(stmt, statement.parameters, params, shown, statement.usesClock ? localClock() : QByteArray());
+    const qint64 changesBefore = sqlite3_total_changes64(session.db);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) throw DbError(sqliteErrorMessage(session.db), shown, sqlite3_extended_errcode(session.db));
+    return sqlite3_total_changes64(session.db) - changesBefore;
+}
+
 ResultSet EmbeddedEngine::Private::execute(const QString &sql, const ParamList &params)
 {
     // The statement as errors show it: a password written in it is masked.
@@ -371,16 +387,36 @@ ResultSet EmbeddedEngine::execute(const QString &sql, const ParamList &params)
 }
 
 // The rows of a batch in one transaction of their own (a savepoint, so that it also nests in one the
-// caller holds): all of them are kept, or none.
+// caller holds): all of them are kept, or none. The statement is prepared once and prepared again
+// only when a row's values differ in which of them are numbers.
 qint64 EmbeddedEngine::executeBatch(const QString &sql, const ParamList &params)
 {
     if (!isOpen()) throw DbError(QStringLiteral("A sessão do banco de dados embutido está fechada."), statementForMessages(sql));
     const qsizetype rows = batchRowCount(sql, params);
     if (rows == 0) return 0;
+    const QString shown = sql.contains(QLatin1String("IDENTIFIED"), Qt::CaseInsensitive) ? statementForMessages(sql) : sql;
+    QList<QVariantList> columns;
+    ParamList values = params;
+    for (const Param &p : params) columns.append(p.value.toList());
+    QList<bool> numbers(params.size()), previous;
+    std::shared_ptr<PreparedCommand> command;
     d->session.exec(QStringLiteral("SAVEPOINT R20_LOTE"));
     try {
         qint64 changed = 0;
-        for (qsizetype row = 0; row < rows; ++row) changed += qMax<qint64>(0, d->execute(sql, batchRow(params, row)).rowsAffected);
+        for (qsizetype row = 0; row < rows; ++row) {
+            for (qsizetype k = 0; k < values.size(); ++k) {
+                values[k].value = columns[k].at(row);
+                numbers[k] = bindsAsNumber(values[k]);
+            }
+            if (!command || numbers != previous || command->kind == RewrittenCommand::Kind::SetRole) {
+                command = d->command(sql, values, shown);
+                previous = numbers;
+            }
+            if (command->kind == RewrittenCommand::Kind::SetRole) continue;
+            command->running = true;
+            const auto done = qScopeGuard([&] { command->running = false; });
+            for (const PreparedStatement &statement : command->statements) changed += d->change(statement, values, shown);
+        }
         d->session.exec(QStringLiteral("RELEASE R20_LOTE"));
         return changed;
     } catch (...) {
