@@ -1,4 +1,4 @@
-// Product codes as the ERP holds them, as text, some with leading zeros ("02005"), through the
+// Product codes as the ERP holds them, as text, some with leading zeros ("02007"), through the
 // library's statements on a small sample plant: each answer is the one Oracle gives for the same
 // statement and values.
 #include "erp/EmbeddedErp.h"
@@ -97,7 +97,7 @@ void tst_ErpProductCodes::pickerListsTheCodesAsText()
     QCOMPARE(q.fieldByName(QStringLiteral("CODIGO_PRODUTO")).type(), FieldType::String);
     QStringList codes;
     for (; !q.eof(); q.next()) codes << q.field(0).value().toString();
-    QCOMPARE(codes.mid(0, 5), (QStringList{"02005", "02204", "02301", "1001", "1002"}));
+    QCOMPARE(codes.mid(0, 5), (QStringList{"02007", "02204", "02301", "1001", "1002"}));
     QCOMPARE(codes.size(), 24);
 }
 
@@ -105,11 +105,11 @@ void tst_ErpProductCodes::lookupComparesTheCodeWithTheValue_data()
 {
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QString>("found");  // empty: not found
-    QTest::newRow("double finds the code with a leading zero") << QVariant(2005.0) << "ALCATRA BOVINA RESFRIADA";
+    QTest::newRow("double finds the code with a leading zero") << QVariant(2007.0) << "COXÃO MOLE BOVINO CONGELADO";
     QTest::newRow("integer") << QVariant(2204) << "CUPIM BOVINO RESFRIADO";
     QTest::newRow("double, no leading zero") << QVariant(2001.0) << "PICANHA BOVINA RESFRIADA";
-    QTest::newRow("text as written") << QVariant(QStringLiteral("02005")) << "ALCATRA BOVINA RESFRIADA";
-    QTest::newRow("text compares as text") << QVariant(QStringLiteral("2005")) << "";
+    QTest::newRow("text as written") << QVariant(QStringLiteral("02007")) << "COXÃO MOLE BOVINO CONGELADO";
+    QTest::newRow("text compares as text") << QVariant(QStringLiteral("2007")) << "";
     QTest::newRow("no such number") << QVariant(9999.0) << "";
 }
 
@@ -154,12 +154,12 @@ void tst_ErpProductCodes::productFilterOfTheMainQuery_data()
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<int>("type");
     QTest::addColumn<QList<int>>("products");  // the products of the rows; empty: no row
-    QTest::newRow("0: every product") << QVariant(0.0) << int(ParamType::Float) << QList<int>{2001, 2005, 2204};
+    QTest::newRow("0: every product") << QVariant(0.0) << int(ParamType::Float) << QList<int>{2001, 2007, 2204};
     QTest::newRow("a number, no leading zero") << QVariant(2001.0) << int(ParamType::Float) << QList<int>{2001};
     // DECODE's result takes the type of its first result, the text column: the number becomes the
-    // text '2005', which is not '02005'.
-    QTest::newRow("a number, code with a leading zero") << QVariant(2005.0) << int(ParamType::Float) << QList<int>{};
-    QTest::newRow("the code as written") << QVariant(QStringLiteral("02005")) << int(ParamType::String) << QList<int>{2005};
+    // text '2007', which is not '02007'.
+    QTest::newRow("a number, code with a leading zero") << QVariant(2007.0) << int(ParamType::Float) << QList<int>{};
+    QTest::newRow("the code as written") << QVariant(QStringLiteral("02007")) << int(ParamType::String) << QList<int>{2007};
 }
 
 void tst_ErpProductCodes::productFilterOfTheMainQuery()
@@ -183,13 +183,13 @@ void tst_ErpProductCodes::productFilterOfTheMainQuery()
 void tst_ErpProductCodes::usLotCodeCarriesTheCodeAsWritten()
 {
     int usLots = 0;
-    for (const auto &[product, lot] : mainQueryRows(QStringLiteral("02005"), ParamType::String)) {
-        QCOMPARE(product, 2005);
+    for (const auto &[product, lot] : mainQueryRows(QStringLiteral("02204"), ParamType::String)) {
+        QCOMPARE(product, 2204);
         if (lot.isEmpty()) continue;
         ++usLots;
         QCOMPARE(lot.size(), 13);
         QVERIFY2(QDate::fromString(lot.left(6), QStringLiteral("ddMMyy")).isValid(), qPrintable(lot));
-        QCOMPARE(lot.mid(6, 5), QStringLiteral("02005"));
+        QCOMPARE(lot.mid(6, 5), QStringLiteral("02204"));
     }
     QVERIFY(usLots > 0);
 }

@@ -113,7 +113,7 @@ void tst_ErpSampleDb::tablesHaveTheirRows_data()
     QTest::newRow("product codes are text") << "SELECT COUNT(*) FROM ZELTA_VEN.PRODUTO WHERE TYPEOF(CODIGO_PRODUTO) = 'text'"
                                             << 24LL;
     QTest::newRow("codes with leading zeros") << "SELECT COUNT(*) FROM ZELTA_VEN.PRODUTO WHERE CODIGO_PRODUTO IN "
-                                                 "('02005', '02204', '02301')" << 3LL;
+                                                 "('02007', '02204', '02301')" << 3LL;
     QTest::newRow("every product has its material")
         << "SELECT COUNT(*) FROM ZELTA_VEN.PRODUTO P JOIN ZELTA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = P.CODIGO_MATERIAL"
         << 24LL;

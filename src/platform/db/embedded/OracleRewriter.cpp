@@ -416,18 +416,19 @@ int Rewriter::emitOperand(const Chain &left, int j, int end, QString &r)
     if (k > j + 1) {
         const bool leftNumber = numberOperand(left), rightNumber = numberOperand(right);
         if (leftNumber != rightNumber) {
-            auto side = [&](const Chain &c, bool number) {
-                const QString text = bare(emitChain(c), c.begins[0]);
-                return number ? QStringLiteral("CAST(") + text + QStringLiteral(" AS NUMERIC)") : text;
-            };
+            // Each side is emitted once; the check repeats the text of the side that is not a number.
+            const QString leftText = bare(emitChain(left), left.begins[0]);
+            const QString rightText = bare(emitChain(right), right.begins[0]);
+            auto cast = [](const QString &number) { return QStringLiteral("CAST(") + number + QStringLiteral(" AS NUMERIC)"); };
+            const QString comparison = (leftNumber ? cast(leftText) : leftText) + out(j) + m_sql.trivia(right.begins[0]) +
+                                       (rightNumber ? cast(rightText) : rightText);
             const Chain &other = leftNumber ? right : left;
-            const QString comparison = side(left, leftNumber) + out(j) + m_sql.trivia(right.begins[0]) + side(right, rightNumber);
             // A subquery is not run twice for the check.
             if (holdsQuery(other.begins[0], other.ends.last()))
                 r += m_sql.trivia(left.begins[0]) + comparison;
             else
-                r += m_sql.trivia(left.begins[0]) + QStringLiteral("(ORACLE_NUMBER_CHECK(") + side(other, false) +
-                     QStringLiteral(") AND ") + comparison + QLatin1Char(')');
+                r += m_sql.trivia(left.begins[0]) + QStringLiteral("(ORACLE_NUMBER_CHECK(") +
+                     (leftNumber ? rightText : leftText) + QStringLiteral(") AND ") + comparison + QLatin1Char(')');
             return k;
         }
     }
@@ -486,17 +487,18 @@ QString Rewriter::emitDecode(int open, int close)
     if (args.size() < 3) return {};
     for (const auto &[b, e] : args)
         if (b >= e) return {};
-    auto arg = [&](int k) { return bare(sequence(args[k].first, args[k].second), args[k].first); };
-    const QString expr = arg(0);
-    const QString searchModel = simpleOperand(args[1].first, args[1].second) ? QStringLiteral(", ") + arg(1) : QString();
+    QStringList arg;  // each argument emitted once, then written where the CASE needs it
+    for (const auto &[b, e] : args) arg << bare(sequence(b, e), b);
+    const QString &expr = arg[0];
+    const QString searchModel = simpleOperand(args[1].first, args[1].second) ? QStringLiteral(", ") + arg[1] : QString();
     const bool typedResult = simpleOperand(args[2].first, args[2].second);
     auto typed = [&](int k) {
-        return k == 2 || !typedResult ? arg(k) : QStringLiteral("ORACLE_DECODE_RESULT(") + arg(k) + QStringLiteral(", ") + arg(2) + QLatin1Char(')');
+        return k == 2 || !typedResult ? arg[k] : QStringLiteral("ORACLE_DECODE_RESULT(") + arg[k] + QStringLiteral(", ") + arg[2] + QLatin1Char(')');
     };
     QString r = QStringLiteral("CASE");
     const int pairsEnd = int(args.size()) - (args.size() % 2 == 0 ? 1 : 0);  // a default stands last
     for (int k = 1; k + 1 < pairsEnd; k += 2)
-        r += QStringLiteral(" WHEN ORACLE_DECODE_MATCH(") + expr + QStringLiteral(", ") + arg(k) + searchModel +
+        r += QStringLiteral(" WHEN ORACLE_DECODE_MATCH(") + expr + QStringLiteral(", ") + arg[k] + searchModel +
              QStringLiteral(") THEN ") + typed(k + 1);
     if (args.size() % 2 == 0) r += QStringLiteral(" ELSE ") + typed(int(args.size()) - 1);
     return r + QStringLiteral(" END");
