@@ -33,8 +33,10 @@ const Group kGroups[] = {
     {301, 3, "CORTES DO DIANTEIRO"},  {401, 4, "MIÚDOS"},                    {501, 5, "RECORTES E APARAS"},
 };
 
+// Product codes are text; a few carry leading zeros, as codes typed in by the plant do. The production
+// parts find a product by the number its code holds (TO_NUMBER), which no two codes share.
 struct Product {
-    int codigo;
+    const char *codigo;
     const char *descricao;
     int grupo;
     Conservacao conservacao;
@@ -42,37 +44,37 @@ struct Product {
 };
 
 const Product kProducts[] = {
-    {1001, "TRASEIRO SERROTE", 110, Resfriado, 0},
-    {1002, "TRASEIRO CAPOTE", 110, Resfriado, 0},
-    {1003, "PONTA DE AGULHA", 210, Resfriado, 0},
-    {1004, "DIANTEIRO", 310, Resfriado, 0},
-    {2001, "PICANHA BOVINA RESFRIADA", 101, Resfriado, 18},
-    {2002, "PICANHA BOVINA CONGELADA", 101, Congelado, 18},
-    {2003, "FILÉ MIGNON BOVINO RESFRIADO", 101, Resfriado, 20},
-    {2004, "CONTRAFILÉ BOVINO RESFRIADO", 101, Resfriado, 25},
-    {2005, "ALCATRA BOVINA RESFRIADA", 102, Resfriado, 25},
-    {2006, "MAMINHA BOVINA RESFRIADA", 102, Resfriado, 20},
-    {2007, "COXÃO MOLE BOVINO CONGELADO", 102, Congelado, 27},
-    {2008, "COXÃO DURO BOVINO CONGELADO", 102, Congelado, 27},
-    {2009, "PATINHO BOVINO CONGELADO", 102, Congelado, 27},
-    {2010, "LAGARTO BOVINO RESFRIADO", 102, Resfriado, 25},
-    {2101, "FRALDINHA BOVINA RESFRIADA", 201, Resfriado, 20},
-    {2102, "COSTELA BOVINA CONGELADA", 201, Congelado, 27},
-    {2201, "ACÉM BOVINO CONGELADO", 301, Congelado, 27},
-    {2202, "PALETA BOVINA CONGELADA", 301, Congelado, 27},
-    {2203, "PEITO BOVINO CONGELADO", 301, Congelado, 27},
-    {2204, "CUPIM BOVINO RESFRIADO", 301, Resfriado, 20},
-    {2205, "MÚSCULO BOVINO CONGELADO", 301, Congelado, 27},
-    {2301, "FÍGADO BOVINO CONGELADO", 401, Congelado, 20},
-    {2302, "RABO BOVINO CONGELADO", 401, Congelado, 20},
-    {2401, "APARAS BOVINAS 80/20 CONGELADAS", 501, Congelado, 27},
+    {"1001", "TRASEIRO SERROTE", 110, Resfriado, 0},
+    {"1002", "TRASEIRO CAPOTE", 110, Resfriado, 0},
+    {"1003", "PONTA DE AGULHA", 210, Resfriado, 0},
+    {"1004", "DIANTEIRO", 310, Resfriado, 0},
+    {"2001", "PICANHA BOVINA RESFRIADA", 101, Resfriado, 18},
+    {"2002", "PICANHA BOVINA CONGELADA", 101, Congelado, 18},
+    {"2003", "FILÉ MIGNON BOVINO RESFRIADO", 101, Resfriado, 20},
+    {"2004", "CONTRAFILÉ BOVINO RESFRIADO", 101, Resfriado, 25},
+    {"2005", "ALCATRA BOVINA RESFRIADA", 102, Resfriado, 25},
+    {"2006", "MAMINHA BOVINA RESFRIADA", 102, Resfriado, 20},
+    {"02007", "COXÃO MOLE BOVINO CONGELADO", 102, Congelado, 27},
+    {"2008", "COXÃO DURO BOVINO CONGELADO", 102, Congelado, 27},
+    {"2009", "PATINHO BOVINO CONGELADO", 102, Congelado, 27},
+    {"2010", "LAGARTO BOVINO RESFRIADO", 102, Resfriado, 25},
+    {"2101", "FRALDINHA BOVINA RESFRIADA", 201, Resfriado, 20},
+    {"2102", "COSTELA BOVINA CONGELADA", 201, Congelado, 27},
+    {"2201", "ACÉM BOVINO CONGELADO", 301, Congelado, 27},
+    {"2202", "PALETA BOVINA CONGELADA", 301, Congelado, 27},
+    {"2203", "PEITO BOVINO CONGELADO", 301, Congelado, 27},
+    {"02204", "CUPIM BOVINO RESFRIADO", 301, Resfriado, 20},
+    {"2205", "MÚSCULO BOVINO CONGELADO", 301, Congelado, 27},
+    {"02301", "FÍGADO BOVINO CONGELADO", 401, Congelado, 20},
+    {"2302", "RABO BOVINO CONGELADO", 401, Congelado, 20},
+    {"2401", "APARAS BOVINAS 80/20 CONGELADAS", 501, Congelado, 27},
 };
 
-constexpr int kMaterialOffset = 500000;  // a product's material code: this plus its product code
+constexpr int kMaterialOffset = 500000;  // a product's material code: this plus the number of its code
 
 // Raw materials: the quarters weighed into deboning, and the trimmings a reprocessing order takes.
 struct RawMaterial {
-    int codigo;  // product code
+    int codigo;  // the number of its product code
     int familia;
     int grupo;
 };
@@ -115,11 +117,12 @@ public:
         QHash<int, int> sequencialOf;
         for (const Product &product : kProducts) {
             const QString descricao = QString::fromUtf8(product.descricao);
-            materials.add({kMaterialOffset + product.codigo, descricao});
-            products.add({++sequencial, product.codigo, descricao, int(product.conservacao), product.grupo,
-                          kMaterialOffset + product.codigo,
-                          product.pesoCaixa > 0 ? QVariant(product.pesoCaixa) : QVariant()});
-            sequencialOf.insert(product.codigo, sequencial);
+            const QString codigo = QString::fromLatin1(product.codigo);
+            const int numero = codigo.toInt();
+            materials.add({kMaterialOffset + numero, descricao});
+            products.add({++sequencial, codigo, descricao, int(product.conservacao), product.grupo,
+                          kMaterialOffset + numero, product.pesoCaixa > 0 ? QVariant(product.pesoCaixa) : QVariant()});
+            sequencialOf.insert(numero, sequencial);
         }
 
         TableWriter familyMaterials(context.db, QStringLiteral("ZELTA_PCP.FAMILIA_MATERIA_PRIMA"),

@@ -21,8 +21,8 @@ public:
                                                        "caixa e uma pesagem por ordem."));
         Plant plant{context, PlantTables(context.db), {}, {}};
         SqliteStatement products(context.db, QStringLiteral("SELECT CODIGO_PRODUTO, SEQUENCIAL_PRODUTO FROM ZELTA_VEN.PRODUTO"));
-        while (products.step())
-            plant.sequencialOf.insert(products.value(0).toInt(), products.value(1).toInt());
+        while (products.step())  // by the number the code holds ("02005" is product 2005)
+            plant.sequencialOf.insert(products.value(0).toString().toInt(), products.value(1).toInt());
 
         // Companies 1 and 2 slaughter (lines 3 and 6) and receive from each other and from a plant
         // outside the group (SIF 4321); company 3 only receives.

@@ -37,6 +37,20 @@ Staging stagingFor(const QVariant &value)
     }
 }
 
+// The value as it is bound: 8-bit text read in the local code page, a date at the start of its day.
+QVariant stagedValue(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QByteArray) return QString::fromLocal8Bit(value.toByteArray());
+    if (value.typeId() == QMetaType::QDate) return value.toDate().startOfDay();
+    return value;
+}
+
+QStringList insertLines(const Staging &staging)
+{
+    return {QStringLiteral("INSERT INTO ZELTA.CLAUSULA_IN ( CHAVE , "), staging.columnLine,
+            QStringLiteral("VALUES ( :CHAVE , :DADOS )")};
+}
+
 void checkName(const QString &name)
 {
     static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$#]*(\\.[A-Za-z_][A-Za-z0-9_$#]*)*$"));
@@ -108,12 +122,38 @@ void InsereClausulaIn(int Chave, const QVariant &Dados)
     const Staging staging = stagingFor(Dados);
     if (staging.type == ParamType::Unknown) throw DbError(QStringLiteral("Tipo de dado inválido!"));
     Query q(connection());
-    q.setSql({QStringLiteral("INSERT INTO ZELTA.CLAUSULA_IN ( CHAVE , "), staging.columnLine,
-              QStringLiteral("VALUES ( :CHAVE , :DADOS )")});
+    q.setSql(insertLines(staging));
     q.setParam(QStringLiteral("CHAVE"), Chave, ParamType::Integer);
-    QVariant value = Dados;
-    if (Dados.typeId() == QMetaType::QByteArray) value = QString::fromLocal8Bit(Dados.toByteArray());
-    if (Dados.typeId() == QMetaType::QDate) value = Dados.toDate().startOfDay();
-    q.setParam(QStringLiteral("DADOS"), value, staging.type);
+    q.setParam(QStringLiteral("DADOS"), stagedValue(Dados), staging.type);
     q.execSql();
+}
+
+void InsereClausulaInLista(int Chave, const QVariantList &Dados)
+{
+    QList<Staging> stagings;
+    stagings.reserve(Dados.size());
+    for (const QVariant &value : Dados) {
+        stagings.append(stagingFor(value));
+        if (stagings.last().type == ParamType::Unknown) throw DbError(QStringLiteral("Tipo de dado inválido!"));
+    }
+    // One batch per run of values that share the INSERT text and the bound type, in the list's order.
+    for (qsizetype first = 0; first < Dados.size();) {
+        const Staging &staging = stagings[first];
+        qsizetype end = first + 1;
+        while (end < Dados.size() && stagings[end].columnLine == staging.columnLine && stagings[end].type == staging.type)
+            ++end;
+        QVariantList keys, values;
+        keys.reserve(end - first);
+        values.reserve(end - first);
+        for (qsizetype k = first; k < end; ++k) {
+            keys.append(Chave);
+            values.append(stagedValue(Dados[k]));
+        }
+        Query q(connection());
+        q.setSql(insertLines(staging));
+        q.setParam(QStringLiteral("CHAVE"), keys, ParamType::Integer);
+        q.setParam(QStringLiteral("DADOS"), values, staging.type);
+        q.execBatch();
+        first = end;
+    }
 }

@@ -28,3 +28,10 @@ void LimpaClausulaIn(int Chave);
 // Stages one value under a key, in NUMERO, DATA or CARACTER by the value's type. Any other type throws
 // "Tipo de dado inválido!" before touching the database.
 void InsereClausulaIn(int Chave, const QVariant &Dados);
+
+// Stages a whole list under a key, in its order: the same rows, through the same INSERT text, as
+// InsereClausulaIn value by value, but sent as one batch (array binding) per run of values of one
+// type, so a long list costs one statement. Every value is checked first: one of a type not accepted
+// throws "Tipo de dado inválido!" and nothing is staged. On the embedded ERP a failing batch leaves
+// none of its rows.
+void InsereClausulaInLista(int Chave, const QVariantList &Dados);

@@ -16,11 +16,12 @@ public:
     explicit ErpTestFolder(quint64 seed = erp::sample::SampleOptions().seed)
     {
         erp::sample::SampleOptions options;
-        options.folder = folder();
-        options.login = demoLogin();
         options.seed = seed;
-        erp::sample::generateSampleErp(options);
+        generate(options);
     }
+
+    // A plant of other options (days, orders, ...); the folder and the login are the fixture's.
+    explicit ErpTestFolder(const erp::sample::SampleOptions &options) { generate(options); }
 
     static erp::ErpLogin demoLogin() { return erp::readConnectionFile(QStringLiteral(R20_DEMO_CONNECTION_FILE)); }
 
@@ -37,5 +38,12 @@ public:
     }
 
 private:
+    void generate(erp::sample::SampleOptions options) const
+    {
+        options.folder = folder();
+        options.login = demoLogin();
+        erp::sample::generateSampleErp(options);
+    }
+
     QTemporaryDir m_dir;
 };

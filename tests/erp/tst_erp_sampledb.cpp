@@ -110,9 +110,10 @@ void tst_ErpSampleDb::tablesHaveTheirRows_data()
     QTest::newRow("traced families") << "SELECT COUNT(*) FROM ZELTA_PCP.FAMILIA "
                                         "WHERE REFERENCIA_RASTREABILIDADE IN (1, 2, 3)" << 3LL;
     QTest::newRow("products") << "SELECT COUNT(*) FROM ZELTA_VEN.PRODUTO" << 24LL;
-    QTest::newRow("product found by code as a double")
-        << "SELECT COUNT(*) FROM ZELTA_VEN.PRODUTO WHERE CODIGO_PRODUTO = 2001.0 "
-           "AND DESCRICAO = 'PICANHA BOVINA RESFRIADA'" << 1LL;
+    QTest::newRow("product codes are text") << "SELECT COUNT(*) FROM ZELTA_VEN.PRODUTO WHERE TYPEOF(CODIGO_PRODUTO) = 'text'"
+                                            << 24LL;
+    QTest::newRow("codes with leading zeros") << "SELECT COUNT(*) FROM ZELTA_VEN.PRODUTO WHERE CODIGO_PRODUTO IN "
+                                                 "('02007', '02204', '02301')" << 3LL;
     QTest::newRow("every product has its material")
         << "SELECT COUNT(*) FROM ZELTA_VEN.PRODUTO P JOIN ZELTA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = P.CODIGO_MATERIAL"
         << 24LL;

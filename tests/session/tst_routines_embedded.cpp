@@ -79,6 +79,22 @@ private slots:
         QVERIFY(staged(Global_Library->DBXConnection, 9).isEmpty());
     }
 
+    // A list stages the same rows as value by value, in its order.
+    void stagingAList()
+    {
+        LimpaClausulaIn(8);
+        const QVariantList values{4.0, 4.0, QStringLiteral("MI"), QDateTime(QDate(2024, 3, 5), QTime(0, 0)), 7};
+        for (const QVariant &value : values) InsereClausulaIn(8, value);
+        const QStringList oneByOne = staged(Global_Library->DBXConnection, 8);
+        LimpaClausulaIn(8);
+        InsereClausulaInLista(8, values);
+        QCOMPARE(staged(Global_Library->DBXConnection, 8), oneByOne);
+        QCOMPARE(oneByOne, (QStringList{"NUMERO:4", "NUMERO:4", "CARACTER:MI", "DATA:2024-03-05T00:00:00", "NUMERO:7"}));
+        QVERIFY_THROWS_EXCEPTION(DbError, InsereClausulaInLista(8, {1.0, QVariant(qint64(2))}));
+        QCOMPARE(staged(Global_Library->DBXConnection, 8).size(), 5);
+        LimpaClausulaIn(8);
+    }
+
     void twoSessionsNeverSeeEachOthersRows()
     {
         TGlobal_Library other;

@@ -93,6 +93,39 @@ private slots:
         QVERIFY(recording::statements().isEmpty());
     }
 
+    // A list goes as one batch per run of values of one type, through InsereClausulaIn's very text.
+    void insereClausulaInListaBatchesTheSameInsert()
+    {
+        const QVariantList values{QVariant(11.0), QVariant(12.0), QVariant(13.0), QVariant(QStringLiteral("MI")),
+                                  QVariant(QByteArray("US")), QVariant(14)};
+        InsereClausulaInLista(1, values);
+        const auto batches = recording::statements();
+        QCOMPARE(batches.size(), 3);
+        const QString text = QStringLiteral("INSERT INTO ZELTA.CLAUSULA_IN ( CHAVE , \n%1\nVALUES ( :CHAVE , :DADOS )");
+        QCOMPARE(batches[0].sql, text.arg(QStringLiteral("NUMERO ) ")));
+        QCOMPARE(batches[1].sql, text.arg(QStringLiteral("CARACTER ) ")));
+        QCOMPARE(batches[2].sql, text.arg(QStringLiteral("NUMERO ) ")));
+        for (const auto &batch : batches) QVERIFY(batch.batch);
+        QCOMPARE(batches[0].binds.value(QStringLiteral(":CHAVE")).toList(), (QVariantList{1LL, 1LL, 1LL}));
+        QCOMPARE(batches[0].binds.value(QStringLiteral(":DADOS")).toList(), (QVariantList{11.0, 12.0, 13.0}));
+        QCOMPARE(batches[1].binds.value(QStringLiteral(":DADOS")).toList(), (QVariantList{QStringLiteral("MI"), QStringLiteral("US")}));
+        QCOMPARE(batches[2].binds.value(QStringLiteral(":DADOS")).toList(), QVariantList{14LL});
+        recording::clear();
+        InsereClausulaInLista(1, {});
+        QVERIFY(recording::statements().isEmpty());
+    }
+
+    void insereClausulaInListaChecksEveryValueFirst()
+    {
+        try {
+            InsereClausulaInLista(1, {QVariant(1.0), QVariant(2.0), QVariant(true)});
+            QFAIL("accepted a value of a type it must refuse");
+        } catch (const DbError &e) {
+            QCOMPARE(e.message(), QStringLiteral("Tipo de dado inválido!"));
+        }
+        QVERIFY(recording::statements().isEmpty());
+    }
+
     void limpaClausulaIn()
     {
         LimpaClausulaIn(4);

@@ -18,6 +18,7 @@ namespace {
 QList<Statement> g_statements;
 std::function<Answer(const Statement &)> g_responder;
 std::function<QString(const QString &, const QString &)> g_loginCheck;
+int g_orphans = 0;
 
 // Every statement is also appended to a file named by the test environment, so a later step can
 // check the Oracle syntax of all statements the tests captured.
@@ -32,6 +33,10 @@ void appendToCaptureFile(const QString &sql)
 class Result : public QSqlResult {
 public:
     explicit Result(const QSqlDriver *driver) : QSqlResult(driver) {}
+    ~Result() override
+    {
+        if (!driver()) ++g_orphans;  // the driver went with its connection before this statement
+    }
 
 protected:
     QVariant data(int i) override { return m_answer.rows.value(at()).value(i); }
@@ -51,6 +56,12 @@ protected:
         QVariantMap binds;
         for (int i = 0; i < boundValueCount(); ++i) binds.insert(boundValueName(i), boundValue(i));
         return run(lastQuery(), binds);
+    }
+    bool execBatch(bool) override
+    {
+        QVariantMap binds;
+        for (int i = 0; i < boundValueCount(); ++i) binds.insert(boundValueName(i), boundValue(i).toList());
+        return run(lastQuery(), binds, true);
     }
     bool fetch(int i) override
     {
@@ -75,9 +86,9 @@ protected:
     }
 
 private:
-    bool run(const QString &sql, const QVariantMap &binds)
+    bool run(const QString &sql, const QVariantMap &binds, bool batch = false)
     {
-        const Statement statement{sql, binds};
+        const Statement statement{sql, binds, batch};
         g_statements.append(statement);
         appendToCaptureFile(sql);
         m_answer = g_responder ? g_responder(statement) : Answer{};
@@ -97,7 +108,8 @@ class Driver : public QSqlDriver {
 public:
     bool hasFeature(DriverFeature feature) const override
     {
-        return feature == PreparedQueries || feature == NamedPlaceholders || feature == BLOB || feature == Unicode;
+        return feature == PreparedQueries || feature == NamedPlaceholders || feature == BLOB || feature == Unicode ||
+               feature == BatchOperations;
     }
     bool open(const QString &, const QString &user, const QString &password, const QString &, int, const QString &) override
     {
@@ -136,6 +148,7 @@ void uninstall()
 }
 
 void clear() { g_statements.clear(); }
+int statementsOutlivingTheirConnection() { return g_orphans; }
 QList<Statement> statements() { return g_statements; }
 
 QStringList statementTexts()

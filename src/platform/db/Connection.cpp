@@ -124,6 +124,12 @@ ResultSet Connection::execute(const QString &sql, const ParamList &params)
     return result;
 }
 
+qint64 Connection::executeBatch(const QString &sql, const ParamList &params)
+{
+    if (!m_engine) throw DbError(QStringLiteral("A conexão com o banco de dados não está aberta."), sql);
+    return m_engine->executeBatch(sql, params);
+}
+
 void Connection::applyMapRules(ResultSet &result) const
 {
     for (int c = 0; c < result.columns.size(); ++c) {

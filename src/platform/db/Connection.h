@@ -61,6 +61,13 @@ public:
     // Runs one statement on the open session. Throws DbError (also when closed).
     ResultSet execute(const QString &sql, const ParamList &params = {});
 
+    // Runs one statement that returns no rows once per row of values (array binding): the value of
+    // every parameter is a QVariantList with one entry per row, all of the same length. The same
+    // statement text reaches the database once; Oracle gets the arrays in one call, the embedded engine
+    // runs the rows in one transaction. Returns the count of rows changed. Throws DbError; on the
+    // embedded engine a failure leaves none of the rows.
+    qint64 executeBatch(const QString &sql, const ParamList &params);
+
     // Applies the mapping rules (when ownMapRules) to a result in place.
     void applyMapRules(ResultSet &result) const;
 

@@ -17,6 +17,9 @@ namespace platform::db {
 namespace {
 QAtomicInt g_serial;
 
+// Prepared statements kept per session; the least recently used one goes when a new text comes.
+constexpr int kPreparedStatements = 32;
+
 QString missingDriverMessage(const QString &qtDriver)
 {
     if (qtDriver == QLatin1String("QOCI"))
@@ -103,6 +106,7 @@ QtSqlEngine::~QtSqlEngine() { close(); }
 void QtSqlEngine::close()
 {
     if (m_name.isEmpty()) return;
+    m_prepared.clear();  // the statements go before their connection
     {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         db.close();
@@ -111,28 +115,60 @@ void QtSqlEngine::close()
     m_name.clear();
 }
 
-ResultSet QtSqlEngine::execute(const QString &sql, const ParamList &params)
+QtSqlEngine::Prepared &QtSqlEngine::prepared(const QString &sql)
 {
-    QSqlDatabase db = QSqlDatabase::database(m_name, false);
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        throw DbError(query.lastError().text(), sql);
-    // Bind every distinct name the statement holds, once, by name.
-    for (const QString &name : distinctParameterNames(sql)) {
+    auto it = m_prepared.find(sql);
+    if (it == m_prepared.end()) {
+        auto query = std::make_shared<QSqlQuery>(QSqlDatabase::database(m_name, false));
+        query->setForwardOnly(true);
+        if (!query->prepare(sql)) throw DbError(query->lastError().text(), sql);
+        if (m_prepared.size() >= kPreparedStatements) {
+            auto oldest = std::min_element(m_prepared.begin(), m_prepared.end(),
+                                           [](const Prepared &a, const Prepared &b) { return a.lastUse < b.lastUse; });
+            m_prepared.erase(oldest);
+        }
+        it = m_prepared.insert(sql, Prepared{std::move(query), distinctParameterNames(sql), 0});
+    }
+    it->lastUse = ++m_uses;
+    return *it;
+}
+
+// Binds every distinct name the statement holds, once, by name.
+void QtSqlEngine::bind(Prepared &statement, const QString &sql, const ParamList &params, bool arrays)
+{
+    for (const QString &name : statement.names) {
         auto it = std::find_if(params.begin(), params.end(),
                                [&](const Param &p) { return p.name.compare(name, Qt::CaseInsensitive) == 0; });
         if (it == params.end()) throw DbError(QStringLiteral("Parâmetro '%1' não informado.").arg(name), sql);
-        query.bindValue(QLatin1Char(':') + name, toBindValue(*it));
+        if (!arrays) {
+            statement.query->bindValue(QLatin1Char(':') + name, toBindValue(*it));
+            continue;
+        }
+        QVariantList values;
+        for (const QVariant &value : it->value.toList()) values.append(toBindValue({it->name, value, it->type}));
+        statement.query->bindValue(QLatin1Char(':') + name, values);
     }
-    if (!query.exec()) {
-        const QSqlError error = query.lastError();
-        throw DbError(error.databaseText().isEmpty() ? error.text() : error.databaseText(), sql,
-                      error.nativeErrorCode().toInt());
-    }
+}
+
+namespace {
+[[noreturn]] void throwExecError(const QSqlQuery &query, const QString &sql)
+{
+    const QSqlError error = query.lastError();
+    throw DbError(error.databaseText().isEmpty() ? error.text() : error.databaseText(), sql,
+                  error.nativeErrorCode().toInt());
+}
+}  // namespace
+
+ResultSet QtSqlEngine::execute(const QString &sql, const ParamList &params)
+{
+    Prepared &statement = prepared(sql);
+    QSqlQuery &query = *statement.query;
+    bind(statement, sql, params, false);
+    if (!query.exec()) throwExecError(query, sql);
     ResultSet result;
     if (!query.isSelect()) {
         result.rowsAffected = query.numRowsAffected();
+        query.finish();
         return result;
     }
     const QSqlRecord record = query.record();
@@ -149,7 +185,21 @@ ResultSet QtSqlEngine::execute(const QString &sql, const ParamList &params)
         }
         result.rows.append(std::move(row));
     }
+    query.finish();  // the cursor goes, the statement stays prepared
     return result;
+}
+
+qint64 QtSqlEngine::executeBatch(const QString &sql, const ParamList &params)
+{
+    const qsizetype rows = batchRowCount(sql, params);
+    if (rows == 0) return 0;
+    Prepared &statement = prepared(sql);
+    QSqlQuery &query = *statement.query;
+    bind(statement, sql, params, true);
+    if (!query.execBatch()) throwExecError(query, sql);
+    const qint64 changed = query.numRowsAffected();
+    query.finish();
+    return changed;
 }
 
 }  // namespace platform::db

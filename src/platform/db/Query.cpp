@@ -68,6 +68,12 @@ qint64 Query::execSql()
     return run().rowsAffected;
 }
 
+qint64 Query::execBatch()
+{
+    if (!m_connection) throw DbError(QStringLiteral("Consulta sem conexão."), statement());
+    return m_connection->executeBatch(statement(), m_params);
+}
+
 ResultSet ClientDataSet::fetch()
 {
     if (!m_provider) throw DbError(QStringLiteral("Conjunto de dados sem provedor."));

@@ -31,6 +31,9 @@ public:
     void clearParams();  // every value back to null, types kept
 
     qint64 execSql();  // runs a statement that returns no rows; returns the count of rows changed
+    // Runs a statement that returns no rows once per row of values: every parameter's value is a
+    // QVariantList, one entry per row (Connection::executeBatch). Returns the count of rows changed.
+    qint64 execBatch();
     ResultSet run();   // runs the statement with the current parameters; the query itself stays as it is
 
 protected:

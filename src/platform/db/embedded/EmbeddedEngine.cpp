@@ -11,6 +11,10 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QScopeGuard>
+#include <QTimeZone>
+#include <memory>
+#include <vector>
 #include <sqlite3.h>
 
 namespace platform::db {
@@ -24,13 +28,28 @@ QAtomicInt g_serial;
 // How long a statement waits for another connection's write lock on the same files.
 constexpr int kBusyTimeoutMs = 30000;
 
-QString sqliteMessage(sqlite3 *db)
+// Statements kept prepared per session; the least recently used one goes when a new one comes.
+constexpr int kPreparedCommands = 32;
+
+// The local clock in the stored date form, for SYSDATE. Reading the time zone costs system calls, so
+// its offset from UTC is kept until the zone's next change of offset (and an hour at most); the time
+// itself is read at every call.
+QByteArray localClock()
 {
-    // An extension's access check refused an object: Oracle does not tell it from a missing one.
-    if (sqlite3_errcode(db) == SQLITE_AUTH) return QStringLiteral("ORA-00942: table or view does not exist");
-    const QString message = QString::fromUtf8(sqlite3_errmsg(db));
-    if (message.startsWith(QLatin1String("ORA-")) || message.startsWith(QLatin1String("PLS-"))) return message;
-    return QStringLiteral("Erro no banco de dados embutido: %1").arg(message);
+    thread_local qint64 validUntil = 0;  // ms since the epoch
+    thread_local int offset = 0;         // seconds east of UTC
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now >= validUntil) {
+        const QTimeZone zone = QTimeZone::systemTimeZone();
+        const QDateTime utc = QDateTime::fromMSecsSinceEpoch(now, Qt::UTC);
+        offset = zone.offsetFromUtc(utc);
+        validUntil = now + 3600 * 1000;
+        const QTimeZone::OffsetData next = zone.nextTransition(utc);
+        if (next.atUtc.isValid()) validUntil = qMin(validUntil, next.atUtc.toMSecsSinceEpoch());
+    }
+    const qint64 local = now / 1000 + offset;  // whole seconds: SYSDATE has no fraction
+    const qint64 days = local >= 0 ? local / 86400 : (local - 86399) / 86400;
+    return storedDateText({QDate(1970, 1, 1).addDays(days), int(local - days * 86400)});
 }
 
 // True when only blanks, semicolons and comments follow the first statement.
@@ -55,9 +74,36 @@ bool onlyTrivia(const char *tail)
     return true;
 }
 
-struct StatementGuard {
-    sqlite3_stmt *stmt = nullptr;
-    ~StatementGuard() { sqlite3_finalize(stmt); }
+struct Finalizer {
+    void operator()(sqlite3_stmt *stmt) const { sqlite3_finalize(stmt); }
+};
+
+// One SQLite statement of a command, prepared once and run again with new values.
+struct PreparedStatement {
+    std::unique_ptr<sqlite3_stmt, Finalizer> stmt;  // null for a text of only comments
+    QStringList parameters;
+    bool usesClock = false;
+};
+
+// A statement after its run: reset (also after an error, so it can run again) and its values dropped.
+struct ResetGuard {
+    sqlite3_stmt *stmt;
+    ~ResetGuard()
+    {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
+};
+
+// A statement of the caller, rewritten and prepared, kept for the next run of the same text with
+// parameters of the same kinds (which of them are numbers decides the rewritten text).
+struct PreparedCommand {
+    RewrittenCommand::Kind kind = RewrittenCommand::Kind::Statement;
+    std::vector<PreparedStatement> statements;
+    QSet<QString> quotedNames;
+    QString dateFormat;  // the session's date format the text was rewritten under
+    quint64 lastUse = 0;
+    bool running = false;
 };
 
 class Session : public EmbeddedSession {
@@ -114,11 +160,17 @@ struct EmbeddedEngine::Private {
     Session session;
     EmbeddedExtension *extension = nullptr;
     QHash<QString, QString> routines;
+    QHash<QString, std::shared_ptr<PreparedCommand>> prepared;  // by text and kinds of its parameters
+    quint64 uses = 0;
 
     void open(const QString &folder, const QString &user, const QString &password);
     void configure();
-    ResultSet run(const SqliteStatement &statement, const ParamList &params, const QSet<QString> &quotedNames,
-                  const QString &oracleSql);
+    ResultSet execute(const QString &sql, const ParamList &params);
+    std::shared_ptr<PreparedCommand> command(const QString &sql, const ParamList &params, const QString &shown);
+    std::shared_ptr<PreparedCommand> prepare(const RewrittenCommand &rewritten, const QString &shown);
+    ResultSet run(const PreparedStatement &statement, const ParamList &params, const QSet<QString> &quotedNames,
+                  const QString &shown);
+    qint64 change(const PreparedStatement &statement, const ParamList &params, const QString &shown);
     void shutdown();
 };
 
@@ -176,31 +228,132 @@ void EmbeddedEngine::Private::configure()
     session.exec(QStringLiteral("CREATE TABLE main.DUAL (DUMMY VARCHAR2(1)); INSERT INTO main.DUAL VALUES ('X')"));
 }
 
-ResultSet EmbeddedEngine::Private::run(const SqliteStatement &statement, const ParamList &params,
-                                       const QSet<QString> &quotedNames, const QString &oracleSql)
+std::shared_ptr<PreparedCommand> EmbeddedEngine::Private::prepare(const RewrittenCommand &rewritten, const QString &shown)
 {
-    sqlite3 *db = session.db;
-    const QByteArray sql = statement.sql.toUtf8();
-    StatementGuard guard;
-    const char *tail = nullptr;
-    if (sqlite3_prepare_v3(db, sql.constData(), int(sql.size()), 0, &guard.stmt, &tail) != SQLITE_OK)
-        throw DbError(sqliteMessage(db), oracleSql, sqlite3_extended_errcode(db));
-    if (tail && !onlyTrivia(tail))
-        throw DbError(QStringLiteral("O banco de dados embutido executa um comando SQL por vez."), oracleSql);
+    auto command = std::make_shared<PreparedCommand>();
+    command->kind = rewritten.kind;
+    command->quotedNames = rewritten.quotedNames;
+    command->dateFormat = session.nls.dateFormat;
+    for (const SqliteStatement &statement : rewritten.statements) {
+        const QByteArray sql = statement.sql.toUtf8();
+        sqlite3_stmt *stmt = nullptr;
+        const char *tail = nullptr;
+        const int rc = sqlite3_prepare_v3(session.db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
+                                          &tail);
+        PreparedStatement prepared{std::unique_ptr<sqlite3_stmt, Finalizer>(stmt), statement.parameters,
+                                   statement.parameters.contains(kClockParameter)};
+        if (rc != SQLITE_OK) throw DbError(sqliteErrorMessage(session.db), shown, sqlite3_extended_errcode(session.db));
+        if (tail && !onlyTrivia(tail))
+            throw DbError(QStringLiteral("O banco de dados embutido executa um comando SQL por vez."), shown);
+        command->statements.push_back(std::move(prepared));
+    }
+    return command;
+}
+
+// The prepared form of a statement: from the cache, or rewritten and prepared now (and kept, unless
+// it is a SET ROLE, whose password stays nowhere).
+std::shared_ptr<PreparedCommand> EmbeddedEngine::Private::command(const QString &sql, const ParamList &params,
+                                                                  const QString &shown)
+{
+    RewriteContext context;
+    QString key = sql;
+    key += QChar(0x1F);
+    for (const Param &p : params) {
+        if (!bindsAsNumber(p)) continue;
+        const QString name = p.name.toUpper();
+        context.numberParameters.insert(name);
+        key += name + QLatin1Char(',');
+    }
+    const auto found = prepared.constFind(key);
+    if (found != prepared.constEnd() && !(*found)->running && (*found)->dateFormat == session.nls.dateFormat) {
+        (*found)->lastUse = ++uses;
+        return *found;
+    }
+    context.userName = session.user;
+    context.routines = routines;
+    context.nls = session.nls;
+    RewrittenCommand rewritten;
+    try {
+        rewritten = rewriteOracleSql(sql, context);
+    } catch (const DbError &e) {
+        throw DbError(e.message(), shown, e.nativeCode());
+    }
+    if (rewritten.kind == RewrittenCommand::Kind::SetRole) {
+        auto command = std::make_shared<PreparedCommand>();
+        command->kind = rewritten.kind;
+        if (extension) {
+            try {
+                extension->setRole(session, rewritten.role, rewritten.rolePassword);
+            } catch (const DbError &e) {
+                throw DbError(e.message(), shown, e.nativeCode());
+            }
+        }
+        return command;
+    }
+    std::shared_ptr<PreparedCommand> command = prepare(rewritten, shown);
+    if (found != prepared.constEnd() && (*found)->running) return command;  // the kept one is in use: this one is not kept
+    if (found == prepared.constEnd() && prepared.size() >= kPreparedCommands) {
+        auto oldest = std::min_element(prepared.begin(), prepared.end(),
+                                       [](const auto &a, const auto &b) { return a->lastUse < b->lastUse; });
+        prepared.erase(oldest);
+    }
+    command->lastUse = ++uses;
+    prepared.insert(key, command);
+    return command;
+}
+
+ResultSet EmbeddedEngine::Private::run(const PreparedStatement &statement, const ParamList &params,
+                                       const QSet<QString> &quotedNames, const QString &shown)
+{
     ResultSet result;
-    if (!guard.stmt) {  // only comments
+    sqlite3_stmt *stmt = statement.stmt.get();
+    if (!stmt) {  // only comments
         result.rowsAffected = 0;
         return result;
     }
-    bindParameters(guard.stmt, statement.parameters, params, oracleSql);
-    const qint64 changesBefore = sqlite3_total_changes64(db);
-    result = readRows(guard.stmt, quotedNames, oracleSql);
-    if (result.columns.isEmpty()) result.rowsAffected = sqlite3_total_changes64(db) - changesBefore;
+    ResetGuard reset{stmt};
+    bindParameters(stmt, statement.parameters, params, shown, statement.usesClock ? localClock() : QByteArray());
+    const qint64 changesBefore = sqlite3_total_changes64(session.db);
+    result = readRows(stmt, quotedNames, shown);
+    if (result.columns.isEmpty()) result.rowsAffected = sqlite3_total_changes64(session.db) - changesBefore;
     return result;
+}
+
+// A run whose rows, if any, nobody reads: a row of a batch. Returns the count of rows it changed.
+qint64 EmbeddedEngine::Private::change(const PreparedStatement &statement, const ParamList &params, const QString &shown)
+{
+    sqlite3_stmt *stmt = statement.stmt.get();
+    if (!stmt) return 0;
+    ResetGuard reset{stmt};
+    bindParameters(stmt, statement.parameters, params, shown, statement.usesClock ? localClock() : QByteArray());
+    const qint64 changesBefore = sqlite3_total_changes64(session.db);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) throw DbError(sqliteErrorMessage(session.db), shown, sqlite3_extended_errcode(session.db));
+    return sqlite3_total_changes64(session.db) - changesBefore;
+}
+
+ResultSet EmbeddedEngine::Private::execute(const QString &sql, const ParamList &params)
+{
+    // The statement as errors show it: a password written in it is masked.
+    const QString shown = sql.contains(QLatin1String("IDENTIFIED"), Qt::CaseInsensitive) ? statementForMessages(sql) : sql;
+    const std::shared_ptr<PreparedCommand> command = this->command(sql, params, shown);
+    command->running = true;
+    const auto done = qScopeGuard([&] { command->running = false; });
+    switch (command->kind) {
+    case RewrittenCommand::Kind::SetRole: return ResultSet{{}, {}, 0};
+    case RewrittenCommand::Kind::Block:
+        for (const PreparedStatement &call : command->statements) run(call, params, command->quotedNames, shown);
+        return ResultSet{{}, {}, 0};
+    case RewrittenCommand::Kind::Statement: break;
+    }
+    return run(command->statements.front(), params, command->quotedNames, shown);
 }
 
 void EmbeddedEngine::Private::shutdown()
 {
+    prepared.clear();  // the statements are finalized before their connection closes
     session.db = nullptr;
     if (connectionName.isEmpty()) return;
     {
@@ -230,36 +383,46 @@ void EmbeddedEngine::close() { d->shutdown(); }
 ResultSet EmbeddedEngine::execute(const QString &sql, const ParamList &params)
 {
     if (!isOpen()) throw DbError(QStringLiteral("A sessão do banco de dados embutido está fechada."), statementForMessages(sql));
-    RewriteContext context;
-    context.userName = d->session.user;
-    context.now = storedDateText(OraDate::fromDateTime(QDateTime::currentDateTime()));
-    context.routines = d->routines;
-    context.nls = d->session.nls;
-    // The statement as errors show it: a password written in it is masked.
-    const QString shown = sql.contains(QLatin1String("IDENTIFIED"), Qt::CaseInsensitive) ? statementForMessages(sql) : sql;
-    RewrittenCommand command;
-    try {
-        command = rewriteOracleSql(sql, context);
-    } catch (const DbError &e) {
-        throw DbError(e.message(), shown, e.nativeCode());
-    }
+    return d->execute(sql, params);
+}
 
-    switch (command.kind) {
-    case RewrittenCommand::Kind::SetRole:
-        if (d->extension) {
-            try {
-                d->extension->setRole(d->session, command.role, command.rolePassword);
-            } catch (const DbError &e) {
-                throw DbError(e.message(), shown, e.nativeCode());
+// The rows of a batch in one transaction of their own (a savepoint, so that it also nests in one the
+// caller holds): all of them are kept, or none. The statement is prepared once and prepared again
+// only when a row's values differ in which of them are numbers.
+qint64 EmbeddedEngine::executeBatch(const QString &sql, const ParamList &params)
+{
+    if (!isOpen()) throw DbError(QStringLiteral("A sessão do banco de dados embutido está fechada."), statementForMessages(sql));
+    const qsizetype rows = batchRowCount(sql, params);
+    if (rows == 0) return 0;
+    const QString shown = sql.contains(QLatin1String("IDENTIFIED"), Qt::CaseInsensitive) ? statementForMessages(sql) : sql;
+    QList<QVariantList> columns;
+    ParamList values = params;
+    for (const Param &p : params) columns.append(p.value.toList());
+    QList<bool> numbers(params.size()), previous;
+    std::shared_ptr<PreparedCommand> command;
+    d->session.exec(QStringLiteral("SAVEPOINT R20_LOTE"));
+    try {
+        qint64 changed = 0;
+        for (qsizetype row = 0; row < rows; ++row) {
+            for (qsizetype k = 0; k < values.size(); ++k) {
+                values[k].value = columns[k].at(row);
+                numbers[k] = bindsAsNumber(values[k]);
             }
+            if (!command || numbers != previous || command->kind == RewrittenCommand::Kind::SetRole) {
+                command = d->command(sql, values, shown);
+                previous = numbers;
+            }
+            if (command->kind == RewrittenCommand::Kind::SetRole) continue;
+            command->running = true;
+            const auto done = qScopeGuard([&] { command->running = false; });
+            for (const PreparedStatement &statement : command->statements) changed += d->change(statement, values, shown);
         }
-        return ResultSet{{}, {}, 0};
-    case RewrittenCommand::Kind::Block:
-        for (const SqliteStatement &call : command.statements) d->run(call, params, command.quotedNames, shown);
-        return ResultSet{{}, {}, 0};
-    case RewrittenCommand::Kind::Statement: break;
+        d->session.exec(QStringLiteral("RELEASE R20_LOTE"));
+        return changed;
+    } catch (...) {
+        sqlite3_exec(d->session.db, "ROLLBACK TO R20_LOTE; RELEASE R20_LOTE", nullptr, nullptr, nullptr);
+        throw;
     }
-    return d->run(command.statements.first(), params, command.quotedNames, shown);
 }
 
 void registerEmbeddedEngine(EmbeddedExtension *extension)

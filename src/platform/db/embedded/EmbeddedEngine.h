@@ -25,7 +25,12 @@ public:
                    EmbeddedExtension *extension = nullptr);
     ~EmbeddedEngine() override;
 
+    // A statement is rewritten and prepared once and kept (the most recently used ones, a few dozen)
+    // for its next run with new values; which parameters are numbers is part of what is kept, since
+    // it shapes the rewritten text. SYSDATE is read again at every run.
     ResultSet execute(const QString &sql, const ParamList &params) override;
+    // The rows in one transaction: all are kept or, on a failure, none.
+    qint64 executeBatch(const QString &sql, const ParamList &params) override;
     void close() override;
 
     bool isOpen() const;

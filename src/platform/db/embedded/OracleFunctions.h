@@ -6,6 +6,8 @@
 //   ORACLE_CONCAT(a, b, ...)  a || b || ...  (NULL operands are skipped; an empty result is NULL)
 //   ORACLE_ADD(a, b), ORACLE_SUB(a, b)  a + b, a - b  (date arithmetic in days)
 //   ORACLE_DIVISOR(b)  the right operand of "/": raises ORA-01476 for zero, makes the division decimal
+//   ORACLE_NUMBER_CHECK(x)  what is compared with a number: ORA-01722 unless it holds one; else 1
+//   ORACLE_DECODE_MATCH(e, s[, s1]), ORACLE_DECODE_RESULT(r, r1)  DECODE's comparison and typed result
 #include "platform/db/embedded/OracleFormats.h"
 
 struct sqlite3;

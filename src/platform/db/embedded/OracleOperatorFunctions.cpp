@@ -1,6 +1,7 @@
 // The operators whose Oracle meaning SQLite does not have, as functions the rewriter puts in their
-// place: || (NULL operands are skipped), + and - (with date arithmetic in days), and the right-hand
-// side of / (zero raises ORA-01476; the division is decimal, never SQLite's integer division).
+// place: || (NULL operands are skipped), + and - (with date arithmetic in days), the right-hand side
+// of / (zero raises ORA-01476; the division is decimal, never SQLite's integer division), and the
+// check of what is compared with a number (text that holds no number raises ORA-01722).
 #include "platform/db/embedded/OracleValues.h"
 
 #include <cmath>
@@ -85,10 +86,19 @@ void divisor(sqlite3_context *c, int, sqlite3_value **v)
     sqlite3_result_double(c, d);
 }
 
+// The operand that a comparison sets against a number: text must hold a number (ORA-01722), a date
+// cannot be compared with one (ORA-00932). True otherwise, so the comparison decides.
+void numberCheck(sqlite3_context *c, int, sqlite3_value **v)
+{
+    const OraValue x = readValue(v[0]);
+    if (!x.isNull()) toNumber(x);
+    sqlite3_result_int(c, 1);
+}
+
 const FunctionSpec kOperatorFunctions[] = {
     {"ORACLE_CONCAT", -1, guarded<concat>}, {"CONCAT", 2, guarded<concat>},
     {"ORACLE_ADD", 2, guarded<add>},        {"ORACLE_SUB", 2, guarded<subtract>},
-    {"ORACLE_DIVISOR", 1, guarded<divisor>},
+    {"ORACLE_DIVISOR", 1, guarded<divisor>}, {"ORACLE_NUMBER_CHECK", 1, guarded<numberCheck>},
 };
 
 }  // namespace

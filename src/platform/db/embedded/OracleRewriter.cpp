@@ -89,6 +89,13 @@ private:
     QString emitPrimary(int begin, int end, bool lead);
     QString literal(int i);
     bool comparedLiteral(int i) const;
+    QString parameterMark(const QString &name);
+    int emitOperand(const Chain &left, int j, int end, QString &r);
+    bool numberOperand(const Chain &chain) const;
+    bool simpleOperand(int begin, int end) const;
+    bool holdsQuery(int begin, int end) const;
+    QString bare(const QString &emitted, int token) const { return emitted.mid(m_sql.trivia(token).size()); }
+    QString emitDecode(int open, int close);
 
     SqliteStatement statement(const QString &sql)
     {
@@ -210,16 +217,19 @@ int Rewriter::parseChain(int i, int e, Chain *chain) const
 QString Rewriter::tokenText(int i)
 {
     const Token &t = m_tok[i];
-    if (t.kind == TokenKind::Param) {
-        int index = int(m_params.indexOf(t.value));
-        if (index < 0) {
-            m_params.append(t.value);
-            index = int(m_params.size()) - 1;
-        }
-        return QLatin1Char('?') + QString::number(index + 1);
-    }
+    if (t.kind == TokenKind::Param) return parameterMark(t.value);
     if (t.kind == TokenKind::String) return literal(i);
     return m_sql.text(i);
+}
+
+QString Rewriter::parameterMark(const QString &name)
+{
+    int index = int(m_params.indexOf(name));
+    if (index < 0) {
+        m_params.append(name);
+        index = int(m_params.size()) - 1;
+    }
+    return QLatin1Char('?') + QString::number(index + 1);
 }
 
 // A literal next to a comparison: "x = '01/03/2024'", "x BETWEEN '01/03/2024' AND '31/03/2024'".
@@ -288,8 +298,7 @@ QString Rewriter::sequence(int begin, int end)
         Chain chain;
         const int j = parseChain(i, end, &chain);
         if (j > i) {
-            r += emitChain(chain);
-            i = j;
+            i = emitOperand(chain, j, end, r);
             continue;
         }
         if (m_tok[i].kind == TokenKind::LParen && m_match[i] >= 0 && m_match[i] < end) {
@@ -379,10 +388,14 @@ QString Rewriter::emitPrimary(int begin, int end, bool lead)
     const int name = nameEnd(begin, end);
     const bool call = name < end;
     if (!call && name == begin + 1 && t.kind == TokenKind::Word) {
-        if (t.value == QLatin1String("SYSDATE"))
-            return before + QLatin1Char('\'') + QString::fromLatin1(m_context.now) + QLatin1Char('\'');
+        if (t.value == QLatin1String("SYSDATE")) return before + parameterMark(kClockParameter);
         if (t.value == QLatin1String("USER"))
             return before + (m_context.userName.isEmpty() ? QStringLiteral("NULL") : quoteLiteral(m_context.userName));
+    }
+    if (call && name == begin + 1 && t.kind == TokenKind::Word && t.value == QLatin1String("DECODE") &&
+        !m_context.routines.contains(t.value)) {
+        const QString decode = emitDecode(name, end - 1);
+        if (!decode.isEmpty()) return before + decode;
     }
     const QString arguments = call ? m_sql.text(name) + sequence(name + 1, end - 1) + out(end - 1) : QString();
     const auto routine = m_context.routines.constFind(qualifiedName(begin, name));
@@ -392,6 +405,103 @@ QString Rewriter::emitPrimary(int begin, int end, bool lead)
     for (int j = begin + 1; j < name; ++j) r += out(j);
     if (call) r += m_sql.trivia(name) + arguments;
     return r;
+}
+
+// An operand chain, and when a comparison with a number follows or precedes it, the whole comparison
+// with Oracle's conversion of text to a number. Returns where the emitted part ends.
+int Rewriter::emitOperand(const Chain &left, int j, int end, QString &r)
+{
+    Chain right;
+    const int k = isComparison(j) ? parseChain(j + 1, end, &right) : -1;
+    if (k > j + 1) {
+        const bool leftNumber = numberOperand(left), rightNumber = numberOperand(right);
+        if (leftNumber != rightNumber) {
+            // Each side is emitted once; the check repeats the text of the side that is not a number.
+            const QString leftText = bare(emitChain(left), left.begins[0]);
+            const QString rightText = bare(emitChain(right), right.begins[0]);
+            auto cast = [](const QString &number) { return QStringLiteral("CAST(") + number + QStringLiteral(" AS NUMERIC)"); };
+            const QString comparison = (leftNumber ? cast(leftText) : leftText) + out(j) + m_sql.trivia(right.begins[0]) +
+                                       (rightNumber ? cast(rightText) : rightText);
+            const Chain &other = leftNumber ? right : left;
+            // A subquery is not run twice for the check.
+            if (holdsQuery(other.begins[0], other.ends.last()))
+                r += m_sql.trivia(left.begins[0]) + comparison;
+            else
+                r += m_sql.trivia(left.begins[0]) + QStringLiteral("(ORACLE_NUMBER_CHECK(") +
+                     (leftNumber ? rightText : leftText) + QStringLiteral(") AND ") + comparison + QLatin1Char(')');
+            return k;
+        }
+    }
+    r += emitChain(left);
+    return j;
+}
+
+// A number literal, or a parameter bound to a number, with its signs.
+bool Rewriter::numberOperand(const Chain &chain) const
+{
+    if (!chain.ops.isEmpty()) return false;
+    int i = chain.begins[0];
+    while (isOperator(i, "+") || isOperator(i, "-")) ++i;
+    if (i + 1 != chain.ends[0]) return false;
+    const Token &t = m_tok[i];
+    return t.kind == TokenKind::Number || (t.kind == TokenKind::Param && m_context.numberParameters.contains(t.value));
+}
+
+// What can be evaluated again without cost or error: a literal, a parameter, NULL, a plain column.
+bool Rewriter::simpleOperand(int begin, int end) const
+{
+    int i = begin;
+    while (i < end && (isOperator(i, "+") || isOperator(i, "-"))) ++i;
+    if (i >= end) return false;
+    const Token &t = m_tok[i];
+    if (t.kind == TokenKind::Number || t.kind == TokenKind::String || t.kind == TokenKind::Param) return i + 1 == end;
+    if (isWord(i, "NULL")) return i + 1 == end;
+    if ((isWord(i, "DATE") || isWord(i, "TIMESTAMP")) && i + 2 == end) return m_tok[i + 1].kind == TokenKind::String;
+    if (t.kind == TokenKind::QuotedName || (t.kind == TokenKind::Word && !keywords().contains(t.value)))
+        return i == begin && nameEnd(i, end) == end;
+    return false;
+}
+
+bool Rewriter::holdsQuery(int begin, int end) const
+{
+    for (int i = begin; i < end; ++i)
+        if (isWord(i, "SELECT")) return true;
+    return false;
+}
+
+// DECODE(e, s1, r1, s2, r2, ..., [default]) as a CASE; empty when the arguments are too few, so that
+// the DECODE function raises Oracle's error.
+QString Rewriter::emitDecode(int open, int close)
+{
+    QList<QPair<int, int>> args;
+    int start = open + 1;
+    for (int i = open + 1; i < close; ++i) {
+        if ((m_tok[i].kind == TokenKind::LParen || isWord(i, "CASE")) && m_match[i] > i && m_match[i] < close) {
+            i = m_match[i];
+        } else if (m_tok[i].kind == TokenKind::Comma) {
+            args.append({start, i});
+            start = i + 1;
+        }
+    }
+    args.append({start, close});
+    if (args.size() < 3) return {};
+    for (const auto &[b, e] : args)
+        if (b >= e) return {};
+    QStringList arg;  // each argument emitted once, then written where the CASE needs it
+    for (const auto &[b, e] : args) arg << bare(sequence(b, e), b);
+    const QString &expr = arg[0];
+    const QString searchModel = simpleOperand(args[1].first, args[1].second) ? QStringLiteral(", ") + arg[1] : QString();
+    const bool typedResult = simpleOperand(args[2].first, args[2].second);
+    auto typed = [&](int k) {
+        return k == 2 || !typedResult ? arg[k] : QStringLiteral("ORACLE_DECODE_RESULT(") + arg[k] + QStringLiteral(", ") + arg[2] + QLatin1Char(')');
+    };
+    QString r = QStringLiteral("CASE");
+    const int pairsEnd = int(args.size()) - (args.size() % 2 == 0 ? 1 : 0);  // a default stands last
+    for (int k = 1; k + 1 < pairsEnd; k += 2)
+        r += QStringLiteral(" WHEN ORACLE_DECODE_MATCH(") + expr + QStringLiteral(", ") + arg[k] + searchModel +
+             QStringLiteral(") THEN ") + typed(k + 1);
+    if (args.size() % 2 == 0) r += QStringLiteral(" ELSE ") + typed(int(args.size()) - 1);
+    return r + QStringLiteral(" END");
 }
 
 RewrittenCommand Rewriter::block()

@@ -1,7 +1,8 @@
 #pragma once
 // Turns one statement in Oracle SQL, as production sends it, into SQLite SQL for the embedded engine.
 // It rewrites a closed list of Oracle-only forms and nothing else:
-//   - bare SYSDATE (the statement's clock, in the stored date form) and USER (the session's user);
+//   - bare SYSDATE into the hidden parameter kClockParameter, which the engine binds to the current time
+//     at each execution (so a prepared statement can run again), and USER into the session's user;
 //   - routine calls by qualified name, with or without parentheses, into the registered function;
 //   - "BEGIN <call>; [<call>; ...] END;" into the calls, run in order;
 //   - "SET ROLE <role> [IDENTIFIED BY <password>]" into the extension's role check;
@@ -12,6 +13,14 @@
 //     and the right operand of / into ORACLE_DIVISOR (zero raises ORA-01476, the division is decimal);
 //   - ORDER BY items get Oracle's NULL placement (last when ascending, first when descending);
 //   - MINUS into EXCEPT;
+//   - DECODE(e, s1, r1, ...) into a CASE that evaluates only the branch it returns: each search value
+//     compared with e as the type of s1 (ORACLE_DECODE_MATCH), each result given the type of r1
+//     (ORACLE_DECODE_RESULT), as Oracle types DECODE. Only a literal, a parameter or a plain column is
+//     taken as the model of a type, since it is evaluated again; other models leave values as they are;
+//   - a comparison (= <> != ^= < > <= >=) of a number (a literal, or a parameter bound to a number) with
+//     another operand: the number gets numeric affinity ("CAST(n AS NUMERIC)"), so text is compared as
+//     the number it holds, and the other operand is checked first (ORACLE_NUMBER_CHECK: text that holds
+//     no number raises ORA-01722), as Oracle converts text to a number;
 //   - named parameters ":name" into numbered ones, one number per distinct name (letter case ignored).
 // String literals, quoted names and comments are never touched. An outer join written with "(+)" is
 // refused with a clear message (our SQL uses ANSI joins).
@@ -23,11 +32,14 @@
 
 namespace platform::db::embedded {
 
+// The parameter name that stands for SYSDATE in a rewritten statement; no statement can write it.
+inline const QString kClockParameter = QStringLiteral(" SYSDATE");
+
 struct RewriteContext {
     QString userName;                  // what USER returns (upper case; empty gives NULL)
-    QByteArray now;                    // what SYSDATE returns, in the stored date form
     QHash<QString, QString> routines;  // qualified upper-case name -> SQL function name
     NlsSettings nls;
+    QSet<QString> numberParameters;    // upper-case names of the parameters bound to a number
 };
 
 struct SqliteStatement {

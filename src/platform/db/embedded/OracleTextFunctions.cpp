@@ -1,4 +1,4 @@
-// Oracle's NULL and text built-ins: NVL, NVL2, DECODE, GREATEST, LEAST, UPPER, LOWER, INITCAP, LENGTH,
+// Oracle's NULL and text built-ins: NVL, NVL2, DECODE (and the parts of its CASE form), GREATEST, LEAST, UPPER, LOWER, INITCAP, LENGTH,
 // SUBSTR, INSTR, LPAD, RPAD, TRIM, LTRIM, RTRIM, REPLACE, CONCAT. Positions and lengths count
 // characters, not bytes; an empty result is NULL.
 #include "platform/db/embedded/OracleValues.h"
@@ -27,10 +27,33 @@ QString fromCharacters(const std::u32string &s) { return QString::fromUcs4(s.dat
 
 int compareValues(const OraValue &a, const OraValue &b, const NlsSettings &nls);
 
-// Oracle's equality for DECODE: NULL equals NULL; a number compares with the other side as a number.
-bool decodeEquals(const OraValue &a, const OraValue &b, const NlsSettings &nls)
+// A value as a DATE: a date, or text in the session's date format (ORA-00932 for anything else).
+OraValue asDate(const OraValue &x, const NlsSettings &nls)
+{
+    if (x.kind == OraValue::Date || x.isNull()) return x;
+    if (x.kind != OraValue::Text) raise("ORA-00932: tipos de dados inconsistentes: esperava DATE obteve NUMBER");
+    OraValue date;
+    date.kind = OraValue::Date;
+    date.date = sessionDateFormat(nls).parse(toText(x, nls));
+    return date;
+}
+
+// Oracle's equality for DECODE: NULL equals NULL; other values are compared as the type of the first
+// search value (`model`): as numbers (text that holds no number raises ORA-01722), as dates or as
+// text. Without a model, a number on either side compares as numbers.
+bool decodeEquals(const OraValue &a, const OraValue &b, const OraValue &model, const NlsSettings &nls)
 {
     if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
+    switch (model.kind) {
+    case OraValue::Int:
+    case OraValue::Real: {
+        const OraNumber x = toNumber(a), y = toNumber(b);
+        return x.isInt && y.isInt ? x.i == y.i : x.value() == y.value();
+    }
+    case OraValue::Text: return toUtf8(a, nls) == toUtf8(b, nls);
+    case OraValue::Date: return compareValues(asDate(a, nls), asDate(b, nls), nls) == 0;
+    default: break;
+    }
     if (a.isNumber() || b.isNumber()) {
         try {
             const OraNumber x = toNumber(a), y = toNumber(b);
@@ -41,6 +64,21 @@ bool decodeEquals(const OraValue &a, const OraValue &b, const NlsSettings &nls)
         }
     }
     return compareValues(a, b, nls) == 0;
+}
+
+// A DECODE result converted to the type of the first result (`model`), as Oracle types DECODE. A
+// model without a type (NULL) leaves the value as it is.
+void resultAs(sqlite3_context *c, sqlite3_value *value, const OraValue &model, const NlsSettings &nls)
+{
+    const OraValue x = readValue(value);
+    if (x.isNull()) return sqlite3_result_null(c);
+    switch (model.kind) {
+    case OraValue::Int:
+    case OraValue::Real: return resultNumber(c, toNumber(x));
+    case OraValue::Text: return resultUtf8(c, toUtf8(x, nls));
+    case OraValue::Date: return resultDate(c, asDate(x, nls).date);
+    default: return resultValue(c, value);
+    }
 }
 
 // Order of two non-null values: numbers by value, dates by time, text by its characters' codes.
@@ -75,15 +113,25 @@ void decode(sqlite3_context *c, int argc, sqlite3_value **v)
 {
     if (argc < 3) raise("ORA-00938: argumentos insuficientes para a função DECODE");
     const NlsSettings &nls = nlsOf(c);
-    const OraValue expr = readValue(v[0]);
+    const OraValue expr = readValue(v[0]), searchModel = readValue(v[1]), resultModel = readValue(v[2]);
     for (int k = 1; k + 1 < argc; k += 2) {
-        if (decodeEquals(expr, readValue(v[k]), nls)) {
-            resultValue(c, v[k + 1]);
-            return;
-        }
+        if (decodeEquals(expr, readValue(v[k]), searchModel, nls)) return resultAs(c, v[k + 1], resultModel, nls);
     }
-    if (argc % 2 == 0) resultValue(c, v[argc - 1]);
+    if (argc % 2 == 0) resultAs(c, v[argc - 1], resultModel, nls);
     else sqlite3_result_null(c);
+}
+
+// The parts of DECODE as the rewriter writes it, a CASE that evaluates only the branch it returns:
+// ORACLE_DECODE_MATCH(expr, search[, first search]) and ORACLE_DECODE_RESULT(result, first result).
+void decodeMatch(sqlite3_context *c, int argc, sqlite3_value **v)
+{
+    const OraValue model = argc > 2 ? readValue(v[2]) : OraValue();
+    sqlite3_result_int(c, decodeEquals(readValue(v[0]), readValue(v[1]), model, nlsOf(c)) ? 1 : 0);
+}
+
+void decodeResult(sqlite3_context *c, int, sqlite3_value **v)
+{
+    resultAs(c, v[0], readValue(v[1]), nlsOf(c));
 }
 
 void extreme(sqlite3_context *c, int argc, sqlite3_value **v, int sign)
@@ -276,6 +324,8 @@ const FunctionSpec kTextFunctions[] = {
     {"TRIM", 1, guarded<trimFn>},     {"TRIM", 2, guarded<trimFn>},     {"LTRIM", 1, guarded<ltrimFn>},
     {"LTRIM", 2, guarded<ltrimFn>},   {"RTRIM", 1, guarded<rtrimFn>},   {"RTRIM", 2, guarded<rtrimFn>},
     {"REPLACE", 2, guarded<replaceFn>}, {"REPLACE", 3, guarded<replaceFn>},
+    {"ORACLE_DECODE_MATCH", 2, guarded<decodeMatch>}, {"ORACLE_DECODE_MATCH", 3, guarded<decodeMatch>},
+    {"ORACLE_DECODE_RESULT", 2, guarded<decodeResult>},
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/db/embedded/SqliteValues.h"
 
 #include "platform/db/embedded/OracleFormats.h"
+#include "platform/db/embedded/OracleRewriter.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -129,10 +130,7 @@ int bindValue(sqlite3_stmt *stmt, int index, const Param &p, QString *problem)
 [[noreturn]] void stepFailure(sqlite3_stmt *stmt, const QString &statement)
 {
     sqlite3 *db = sqlite3_db_handle(stmt);
-    const QString message = QString::fromUtf8(sqlite3_errmsg(db));
-    const bool oracle = message.startsWith(QLatin1String("ORA-")) || message.startsWith(QLatin1String("PLS-"));
-    throw DbError(oracle ? message : QStringLiteral("Erro no banco de dados embutido: %1").arg(message), statement,
-                  sqlite3_extended_errcode(db));
+    throw DbError(sqliteErrorMessage(db), statement, sqlite3_extended_errcode(db));
 }
 
 // Local date-times by stored value: building a local QDateTime costs microseconds, and a report's
@@ -187,9 +185,52 @@ QVariant convertRaw(const QVariant &raw, FieldType type, DateTimeCache &dates)
 
 }  // namespace
 
-void bindParameters(sqlite3_stmt *stmt, const QStringList &names, const ParamList &params, const QString &statement)
+QString sqliteErrorMessage(sqlite3 *db)
+{
+    // An extension's access check refused an object: Oracle does not tell it from a missing one.
+    if (sqlite3_errcode(db) == SQLITE_AUTH) return QStringLiteral("ORA-00942: table or view does not exist");
+    const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+    if (message.startsWith(QLatin1String("ORA-")) || message.startsWith(QLatin1String("PLS-"))) return message;
+    return QStringLiteral("Erro no banco de dados embutido: %1").arg(message);
+}
+
+bool bindsAsNumber(const Param &p)
+{
+    if (isNullValue(p.value)) return false;
+    switch (p.type) {
+    case ParamType::Integer:
+    case ParamType::Float:
+    case ParamType::Currency: return true;
+    case ParamType::Unknown: break;
+    default: return false;
+    }
+    switch (p.value.metaType().id()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Double:
+    case QMetaType::Float: return true;
+    default: return false;
+    }
+}
+
+void bindParameters(sqlite3_stmt *stmt, const QStringList &names, const ParamList &params, const QString &statement,
+                    const QByteArray &clock)
 {
     for (int k = 0; k < names.size(); ++k) {
+        if (names[k] == kClockParameter) {
+            sqlite3_bind_text(stmt, k + 1, clock.constData(), int(clock.size()), SQLITE_TRANSIENT);
+            continue;
+        }
         const auto it = std::find_if(params.begin(), params.end(), [&](const Param &p) {
             return p.name.compare(names[k], Qt::CaseInsensitive) == 0;
         });
@@ -251,6 +292,10 @@ Column declaredColumn(const QString &name, const char *declaredType)
 ResultSet readRows(sqlite3_stmt *stmt, const QSet<QString> &quotedNames, const QString &statement)
 {
     ResultSet result;
+    // The columns are read after the first step: a statement prepared before a change of the schema is
+    // prepared again there, and may come back with other columns.
+    int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) stepFailure(stmt, statement);
     const int count = sqlite3_column_count(stmt);
     QList<bool> fromValues(count, false);
     QList<ValueKinds> kinds(count);
@@ -265,9 +310,7 @@ ResultSet readRows(sqlite3_stmt *stmt, const QSet<QString> &quotedNames, const Q
     auto badValue = [&](int c, const QString &value) {
         throw DbError(QStringLiteral("Valor inválido na coluna %1: '%2'.").arg(result.columns[c].name, value), statement);
     };
-    while (true) {
-        const int rc = sqlite3_step(stmt);
-        if (rc == SQLITE_DONE) break;
+    for (; rc != SQLITE_DONE; rc = sqlite3_step(stmt)) {
         if (rc != SQLITE_ROW) stepFailure(stmt, statement);
         QList<QVariant> row;
         row.reserve(count);

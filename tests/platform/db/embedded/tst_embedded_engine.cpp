@@ -73,7 +73,9 @@ private slots:
         m_folder.createSchema(QStringLiteral("ZELTA_VEN"),
                               {QStringLiteral("CREATE TABLE PRODUTO (SEQUENCIAL_PRODUTO NUMBER(10), "
                                               "DESCRICAO VARCHAR2(60))"),
-                               QStringLiteral("INSERT INTO PRODUTO VALUES (10, 'Picanha'), (20, 'Alcatra')")});
+                               QStringLiteral("INSERT INTO PRODUTO VALUES (10, 'Picanha'), (20, 'Alcatra')"),
+                               QStringLiteral("CREATE TABLE CODIGO (CODIGO VARCHAR2(10))"),
+                               QStringLiteral("INSERT INTO CODIGO VALUES ('01234'), ('2001'), ('12.50')")});
     }
 
     // Every <SCHEMA>.db is attached under its name; DUAL lives in the private main database.
@@ -147,14 +149,97 @@ private slots:
         QCOMPARE(r.columns[3].type, FieldType::DateTime);
     }
 
+    // The same statement, kept prepared, reads the clock again at every run.
     void sysdateIsTheServerClockInWholeSeconds()
     {
         auto engine = openPlain();
-        const QDateTime before = QDateTime::currentDateTime().addMSecs(-1000);
-        const QDateTime now = scalar(*engine, QStringLiteral("SELECT SYSDATE FROM DUAL")).toDateTime();
-        const QDateTime after = QDateTime::currentDateTime();
-        QVERIFY(now >= before && now <= after);
-        QCOMPARE(now.time().msec(), 0);
+        const QString sql = QStringLiteral("SELECT SYSDATE FROM DUAL");
+        QDateTime previous;
+        for (int run = 0; run < 2; ++run) {
+            if (run > 0) QTest::qWait(1100);
+            const QDateTime before = QDateTime::currentDateTime().addMSecs(-1000);
+            const QDateTime now = scalar(*engine, sql).toDateTime();
+            const QDateTime after = QDateTime::currentDateTime();
+            QVERIFY(now >= before && now <= after);
+            QCOMPARE(now.time().msec(), 0);
+            if (run > 0) QVERIFY(now > previous);
+            previous = now;
+        }
+    }
+
+    // A statement kept prepared follows the schema: a column added, a table dropped and made again.
+    void preparedStatementsFollowSchemaChanges()
+    {
+        auto engine = openPlain();
+        const QString select = QStringLiteral("SELECT * FROM T WHERE 1 = :um");
+        const ParamList um = {{QStringLiteral("um"), 1}};
+        engine->execute(QStringLiteral("CREATE TABLE T (A NUMBER(10))"), {});
+        engine->execute(QStringLiteral("INSERT INTO T VALUES (7)"), {});
+        QCOMPARE(engine->execute(select, um).columns.size(), 1);
+        engine->execute(QStringLiteral("ALTER TABLE T ADD B VARCHAR2(5)"), {});
+        ResultSet r = engine->execute(select, um);
+        QCOMPARE(r.columns.size(), 2);
+        QCOMPARE(r.columns[1].type, FieldType::String);
+        engine->execute(QStringLiteral("DROP TABLE T"), {});
+        QVERIFY(errorOf([&] { engine->execute(select, um); }).contains(QLatin1String("no such table")));
+        engine->execute(QStringLiteral("CREATE TABLE T (C DATE)"), {});
+        engine->execute(QStringLiteral("INSERT INTO T VALUES ('2024-03-05 00:00:00')"), {});
+        r = engine->execute(select, um);
+        QCOMPARE(r.columns[0].name, QStringLiteral("C"));
+        QCOMPARE(r.rows[0][0], QVariant(at(2024, 3, 5)));
+    }
+
+    // A run that fails half way leaves the statement ready for the next run.
+    void preparedStatementRunsAgainAfterAnError()
+    {
+        auto engine = openPlain();
+        const QString sql = QStringLiteral("SELECT 10 / N FROM (SELECT 2 N FROM DUAL UNION ALL SELECT :z FROM DUAL) "
+                                           "ORDER BY N DESC");
+        QCOMPARE(engine->execute(sql, {{QStringLiteral("z"), 5}}).rows.size(), 2);
+        QCOMPARE(errorOf([&] { engine->execute(sql, {{QStringLiteral("z"), 0}}); }),
+                 QStringLiteral("ORA-01476: o divisor é igual a zero"));
+        const ResultSet r = engine->execute(sql, {{QStringLiteral("z"), 1}});
+        QCOMPARE(r.rows.size(), 2);
+        QCOMPARE(r.rows[0][0].toDouble(), 5.0);
+        QCOMPARE(r.rows[1][0].toDouble(), 10.0);
+        // Nothing is left open: the session writes and reads as before.
+        engine->execute(QStringLiteral("CREATE TABLE U (A NUMBER)"), {});
+        QCOMPARE(engine->execute(QStringLiteral("INSERT INTO U VALUES (1)"), {}).rowsAffected, 1);
+    }
+
+    // A batch runs its rows in order in one transaction: all of them are kept, or none.
+    void batchKeepsAllRowsOrNone()
+    {
+        auto engine = openPlain();
+        engine->execute(QStringLiteral("CREATE TABLE LOTE (K NUMBER(10) NOT NULL, V VARCHAR2(10), D DATE)"), {});
+        const QString insert = QStringLiteral("INSERT INTO LOTE (K, V, D) VALUES (:k, :v, :d)");
+        const auto rows = [&] {
+            QStringList all;
+            for (const auto &row : engine->execute(QStringLiteral("SELECT K, V, D FROM LOTE ORDER BY ROWID"), {}).rows)
+                all << QStringLiteral("%1|%2|%3").arg(row[0].toString(), row[1].toString(), row[2].toDate().toString(Qt::ISODate));
+            return all;
+        };
+        const qint64 changed = engine->executeBatch(
+            insert, {{QStringLiteral("k"), QVariantList{3, 1, 2}, ParamType::Integer},
+                     {QStringLiteral("v"), QVariantList{QStringLiteral("c"), QString(), QStringLiteral("b")}, ParamType::String},
+                     {QStringLiteral("d"), QVariantList{QDate(2024, 3, 5), QVariant(), QDate(2024, 3, 6)}, ParamType::DateTime}});
+        QCOMPARE(changed, 3);
+        QCOMPARE(rows(), (QStringList{"3|c|2024-03-05", "1||", "2|b|2024-03-06"}));
+        const QString failure = errorOf([&] {
+            engine->executeBatch(insert, {{QStringLiteral("k"), QVariantList{4, QVariant(), 5}, ParamType::Integer},
+                                          {QStringLiteral("v"), QVariantList{1, 2, 3}},
+                                          {QStringLiteral("d"), QVariantList{QVariant(), QVariant(), QVariant()}}});
+        });
+        QVERIFY2(failure.contains(QLatin1String("NOT NULL")), qPrintable(failure));
+        QCOMPARE(rows().size(), 3);
+        QVERIFY(errorOf([&] {
+                    engine->executeBatch(insert, {{QStringLiteral("k"), QVariantList{6, 7}}, {QStringLiteral("v"), QVariantList{1}},
+                                                  {QStringLiteral("d"), QVariantList{QVariant(), QVariant()}}});
+                }).contains(QLatin1String("tamanhos diferentes")));
+        QCOMPARE(engine->executeBatch(insert, {{QStringLiteral("k"), QVariantList{}}, {QStringLiteral("v"), QVariantList{}},
+                                               {QStringLiteral("d"), QVariantList{}}}),
+                 0);
+        QCOMPARE(rows().size(), 3);
     }
 
     // Dates bound as parameters compare with stored dates; a date comes back as it went in.
@@ -214,15 +299,62 @@ private slots:
                  QVariant(3LL));
         QCOMPARE(scalar(*engine, QStringLiteral("SELECT :p FROM DUAL"), {{QStringLiteral("p"), QStringLiteral("2.5"), ParamType::Float}}),
                  QVariant(2.5));
-        // A whole number equals the same number held as text, as in Oracle.
-        QCOMPARE(scalar(*engine, QStringLiteral("SELECT COUNT(*) FROM ZELTA_PCP.ORDENS WHERE V = :n"),
-                        {{QStringLiteral("n"), 12.0, ParamType::Float}}),
-                 QVariant(1LL));
         QCOMPARE(scalar(*engine, QStringLiteral("SELECT ':p' FROM DUAL"), {}), QVariant(QStringLiteral(":p")));
         QString statement;
         const QString sql = QStringLiteral("SELECT :faltando FROM DUAL");
         QCOMPARE(errorOf([&] { engine->execute(sql, {}); }, &statement), QStringLiteral("Parâmetro 'FALTANDO' não informado."));
         QCOMPARE(statement, sql);
+    }
+
+    // Text compared with a number is compared as the number it holds, and text that holds none is
+    // Oracle's ORA-01722; text compared with text stays text, and DECODE's result takes the type of
+    // its first result (the product filter's pattern). Each case runs twice on one session, in turn
+    // with the others: a statement kept prepared runs again with values of another kind.
+    void textComparedWithNumbers()
+    {
+        const struct {
+            const char *where;
+            QVariant value;
+            ParamType type;
+            QString expected;  // the codes found, or the start of the error
+        } cases[] = {
+            {"CODIGO = :v", 1234.0, ParamType::Float, "01234"},
+            {"CODIGO = :v", QStringLiteral("1234"), ParamType::String, ""},
+            {"CODIGO = :v", QStringLiteral("01234"), ParamType::String, "01234"},
+            {"CODIGO = :v", 12.5, ParamType::Float, "12.50"},
+            {"CODIGO = :v", 2001, ParamType::Integer, "2001"},
+            {"CODIGO > :v", 1, ParamType::Unknown, "01234,12.50,2001"},
+            {"CODIGO > :v", QStringLiteral("1"), ParamType::Unknown, "12.50,2001"},
+            {"CODIGO = 1234", {}, ParamType::Unknown, "01234"},
+            {"CODIGO = DECODE(:v, 0, CODIGO, :v)", 0.0, ParamType::Float, "01234,12.50,2001"},
+            {"CODIGO = DECODE(:v, 0, CODIGO, :v)", 1234.0, ParamType::Float, ""},
+            {"CODIGO = DECODE(:v, 0, CODIGO, :v)", 2001.0, ParamType::Float, "2001"},
+            {"CODIGO = DECODE(:v, 0, CODIGO, :v)", QStringLiteral("01234"), ParamType::String, "01234"},
+            {"CODIGO IN (SELECT V FROM ZELTA_PCP.ORDENS)", {}, ParamType::Unknown, ""},
+            {"EXISTS (SELECT 1 FROM ZELTA_PCP.ORDENS O WHERE O.V = :v)", 12, ParamType::Integer, "ORA-01722"},
+        };
+        auto engine = openPlain();
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const auto &c : cases) {
+                const QString sql = QStringLiteral("SELECT CODIGO FROM ZELTA_VEN.CODIGO WHERE ") + QLatin1String(c.where) +
+                                    QStringLiteral(" ORDER BY CODIGO");
+                const ParamList params = sql.contains(QLatin1String(":v")) ? ParamList{{QStringLiteral("v"), c.value, c.type}}
+                                                                           : ParamList{};
+                QString found;
+                try {
+                    QStringList codes;
+                    for (const auto &row : engine->execute(sql, params).rows) codes << row[0].toString();
+                    found = codes.join(QLatin1Char(','));
+                } catch (const DbError &e) {
+                    found = e.message();
+                }
+                const QString what = QStringLiteral("%1 with %2").arg(QLatin1String(c.where), c.value.toString());
+                if (c.expected.startsWith(QLatin1String("ORA-")))
+                    QVERIFY2(found.startsWith(c.expected), qPrintable(what + QStringLiteral(": ") + found));
+                else
+                    QVERIFY2(found == c.expected, qPrintable(what + QStringLiteral(": ") + found));
+            }
+        }
     }
 
     // Oracle puts NULLs last in ascending order and first in descending order.

@@ -13,7 +13,7 @@ RewriteContext context()
 {
     RewriteContext c;
     c.userName = QStringLiteral("ZELTA_ADMIN");
-    c.now = "2024-03-05 10:00:00";
+    c.numberParameters = {QStringLiteral("N")};
     c.routines = {{QStringLiteral("ZELTA.PKG.F"), QStringLiteral("PKG_F")},
                   {QStringLiteral("ZELTA.PKG.P"), QStringLiteral("PKG_P")}};
     return c;
@@ -61,14 +61,35 @@ private slots:
         QTest::newRow("empty literal") << "SELECT NVL(a, '') FROM t" << "SELECT NVL(a, NULL) FROM t";
         QTest::newRow("order by") << "SELECT A FROM T ORDER BY A, B DESC, C NULLS FIRST"
                                   << "SELECT A FROM T ORDER BY A NULLS LAST, B DESC NULLS FIRST, C NULLS FIRST";
-        QTest::newRow("clock and user") << "SELECT SYSDATE, user FROM DUAL"
-                                        << "SELECT '2024-03-05 10:00:00', 'ZELTA_ADMIN' FROM DUAL";
+        QTest::newRow("clock and user") << "SELECT SYSDATE, user FROM DUAL" << "SELECT ?1, 'ZELTA_ADMIN' FROM DUAL";
         QTest::newRow("routines") << "SELECT ZELTA.PKG.F, zelta.Pkg.f(1) FROM DUAL" << "SELECT PKG_F(), PKG_F(1) FROM DUAL";
         QTest::newRow("date literal") << "SELECT DATE '2024-03-05' FROM DUAL" << "SELECT '2024-03-05 00:00:00' FROM DUAL";
         QTest::newRow("compared date literal") << "SELECT 1 FROM T WHERE D BETWEEN '01/03/2024' AND '31/03/2024'"
                                                << "SELECT 1 FROM T WHERE D BETWEEN '2024-03-01 00:00:00' AND '2024-03-31 00:00:00'";
         QTest::newRow("national literal") << "SELECT N'ação' FROM DUAL" << "SELECT 'ação' FROM DUAL";
         QTest::newRow("minus") << "SELECT 1 FROM DUAL MINUS SELECT 2 FROM DUAL" << "SELECT 1 FROM DUAL EXCEPT SELECT 2 FROM DUAL";
+        // DECODE becomes a CASE that evaluates only what it returns, typed by its first search and result.
+        QTest::newRow("decode") << "SELECT DECODE(a, 1, 'x', 2, b, 'z') FROM t"
+                                << "SELECT CASE WHEN ORACLE_DECODE_MATCH(a, 1, 1) THEN 'x' WHEN ORACLE_DECODE_MATCH(a, 2, 1) "
+                                   "THEN ORACLE_DECODE_RESULT(b, 'x') ELSE ORACLE_DECODE_RESULT('z', 'x') END FROM t";
+        QTest::newRow("decode with an expression as model")
+            << "SELECT DECODE(a, f(1), g(2), 3) FROM t"
+            << "SELECT CASE WHEN ORACLE_DECODE_MATCH(a, f(1)) THEN g(2) ELSE 3 END FROM t";
+        QTest::newRow("decode without default, nested")
+            << "SELECT DECODE(a, 1, DECODE(b, 2, 'y')) FROM t"
+            << "SELECT CASE WHEN ORACLE_DECODE_MATCH(a, 1, 1) THEN CASE WHEN ORACLE_DECODE_MATCH(b, 2, 2) THEN 'y' END END FROM t";
+        QTest::newRow("decode with too few arguments") << "SELECT DECODE(a, 1) FROM t" << "SELECT DECODE(a, 1) FROM t";
+        // A number compared with anything else: numeric affinity, and the other side checked first.
+        QTest::newRow("column and number") << "SELECT 1 FROM t WHERE c = 1234 AND d <> -5"
+                                           << "SELECT 1 FROM t WHERE (ORACLE_NUMBER_CHECK(c) AND c = CAST(1234 AS NUMERIC)) "
+                                              "AND (ORACLE_NUMBER_CHECK(d) AND d <> CAST(-5 AS NUMERIC))";
+        QTest::newRow("number parameter first") << "SELECT 1 FROM t WHERE :n >= t.c || 'x'"
+                                                << "SELECT 1 FROM t WHERE (ORACLE_NUMBER_CHECK(ORACLE_CONCAT(t.c, 'x')) AND "
+                                                   "CAST(?1 AS NUMERIC) >= ORACLE_CONCAT(t.c, 'x'))";
+        QTest::newRow("text parameter") << "SELECT 1 FROM t WHERE c = :s" << "SELECT 1 FROM t WHERE c = ?1";
+        QTest::newRow("two numbers") << "SELECT 1 FROM t WHERE :n = 1" << "SELECT 1 FROM t WHERE ?1 = 1";
+        QTest::newRow("subquery is not run twice") << "SELECT 1 FROM t WHERE (SELECT MAX(c) FROM u) = 7"
+                                                   << "SELECT 1 FROM t WHERE (SELECT MAX(c) FROM u) = CAST(7 AS NUMERIC)";
     }
 
     void oracleFormsAreRewritten()

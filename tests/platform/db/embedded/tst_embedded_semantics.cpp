@@ -62,6 +62,24 @@ private slots:
         row("DECODE(3, 1, 'one', 2, 'two')", null);
         row("DECODE(0.0, 0, 'zero', 'other')", QStringLiteral("zero"));
         row("DECODE('', NULL, 'empty is null')", QStringLiteral("empty is null"));
+        // DECODE and CASE evaluate only the branch they return.
+        row("DECODE(0, 0, 0, 1/0)", 0LL);
+        row("DECODE(1, 0, 1/0, 5)", 5LL);
+        row("DECODE(1, 1, 'a', 2, 1/0)", QStringLiteral("a"));
+        row("CASE WHEN 1 = 1 THEN 0 ELSE 1/0 END", 0LL);
+        row("CASE 2 WHEN 2 THEN 'b' ELSE TO_CHAR(1/0) END", QStringLiteral("b"));
+        // DECODE compares as the type of its first search value and returns the type of its first result.
+        row("DECODE(1234, 0, '01234', 1234)", QStringLiteral("1234"));
+        row("DECODE(2, 1, 5, '7')", 7LL);
+        row("DECODE(2, 1, NULL, 7)", 7LL);
+        row("DECODE(1234, '01234', 'text', 'number')", QStringLiteral("number"));
+        row("DECODE('01234', 1234, 'number', 'text')", QStringLiteral("number"));
+        // Text compared with a number is converted to a number.
+        row("CASE WHEN '01234' = 1234 THEN 1 ELSE 0 END", 1LL);
+        row("CASE WHEN 1234.0 = ' 01234 ' THEN 1 ELSE 0 END", 1LL);
+        row("CASE WHEN '01234' = '1234' THEN 1 ELSE 0 END", 0LL);
+        row("CASE WHEN '9' < 10 THEN 1 ELSE 0 END", 1LL);
+        row("CASE WHEN '9' < '10' THEN 1 ELSE 0 END", 0LL);
         row("NVL(NULL, 'b')", QStringLiteral("b"));
         row("NVL('', 'b')", QStringLiteral("b"));
         row("NVL('a', 'b')", QStringLiteral("a"));
@@ -221,6 +239,10 @@ private slots:
         row("TO_CHAR(1, 'X9')", "ORA-01481");
         row("TO_DATE('05/03/2024', 'DD/MM/YYYY') + TO_DATE('05/03/2024', 'DD/MM/YYYY')", "ORA-00975");
         row("INSTR('abc', 'b', 1, 0)", "ORA-01428");
+        row("CASE WHEN 'abc' = 1 THEN 1 END", "ORA-01722");
+        row("DECODE('abc', 0, 'zero', 'other')", "ORA-01722");
+        row("DECODE(1, 0, 5, 'abc')", "ORA-01722");
+        row("DECODE(1, 1, 1/0, 5)", "ORA-01476");
     }
 
     void errors()
