@@ -2,6 +2,7 @@
 // buttons, the pop-up menu's shortcuts, printing from the preview, closing while pages are made.
 #include "forms/NumEdit.h"
 #include "forms/U_Preview7.h"
+#include "platform/report/Archive.h"
 #include "platform/report/DialogAnswer.h"
 #include "platform/report/PrintDialog.h"
 #include "platform/report/PageView.h"
@@ -51,6 +52,7 @@ private slots:
     void pageFieldShowsTheWindowMenu();
     void printFromPreviewStaysOnScreen();
     void closingWhileGeneratingStopsTheRun();
+    void archiveOpensAsGenerated();
     void screenshot();
 
 private:
@@ -186,13 +188,47 @@ void tst_Preview7::components()
     QCOMPARE(preview.NumEdit1->height(), 24);
 }
 
+// An archive written from the report shows the same pages, without running anything; a damaged one
+// gives the reader's message and leaves the window as it was.
+void tst_Preview7::archiveOpensAsGenerated()
+{
+    const QString archive = m_dir.filePath(QStringLiteral("dia.raf"));
+    {
+        platform::report::ArchiveDevice device(archive);
+        QVERIFY(m_report->report().generate(device));
+    }
+    const auto generatedPages = m_report->report().document();
+    showPreview();
+    m_preview->AbreArquivo(archive);
+    QCOMPARE(m_preview->ppViewer1->report(), nullptr);
+    QCOMPARE(m_preview->ppViewer1->pageCount(), generatedPages->pageCount());
+    QVERIFY(m_preview->ppViewer1->document()->complete);
+    QCOMPARE(m_preview->ppViewer1->document()->pageCount(), 6);
+
+    QFile damaged(m_dir.filePath(QStringLiteral("estragado.raf")));
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    QFile whole(archive);
+    QVERIFY(whole.open(QIODevice::ReadOnly));
+    damaged.write(whole.read(whole.size() / 2));
+    damaged.close();
+    QString message;
+    try {
+        m_preview->AbreArquivo(damaged.fileName());
+    } catch (const std::exception &e) {
+        message = QString::fromUtf8(e.what());
+    }
+    QVERIFY(!message.isEmpty());
+    QCOMPARE(m_preview->ppViewer1->pageCount(), 6);
+}
+
 void tst_Preview7::popupMenuItems()
 {
     TCF_Preview7 preview;
     QStringList items;
     for (QAction *a : preview.PopupMenu1->actions())
         items << (a->isSeparator() ? QString("-") : a->text() + " " + a->shortcut().toString());
-    QCOMPARE(items, (QStringList{"Imprime Ctrl+P", "-", "Ir para página ... Ctrl+G", "Zoom Ctrl+Z", "-", "Sair Esc"}));
+    QCOMPARE(items, (QStringList{"Imprime Ctrl+P", "-", "Ir para página ... Ctrl+G", "Zoom Ctrl+Z", "-",
+                                 "Abrir arquivo do relatório ... Ctrl+O", "-", "Sair Esc"}));
 }
 
 void tst_Preview7::executeOpensAtPageWidthOnPageOne()

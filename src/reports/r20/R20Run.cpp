@@ -158,7 +158,7 @@ void TR20Run::InsereOrdensProducaoPeriodo()
     QVariantList lista;
     lista.reserve(ordens.rows.size());
     for (const QList<QVariant> &linha : ordens.rows) lista << linha.value(0).toDouble();
-    InsereClausulaInLista(1, lista);
+    ::InsereClausulaInLista(1, lista);
 }
 
 void TR20Run::InsereDestinos()
@@ -190,7 +190,7 @@ void TR20Run::InsereOpsSemSaida()
     QVariantList ordens;
     ordens.reserve(query.recordCount());
     for (int row = 0; row < query.recordCount(); ++row) ordens << query.valueAt(row, op).toDouble();
-    InsereClausulaInLista(4, ordens);
+    ::InsereClausulaInLista(4, ordens);
 }
 
 void TR20Run::abreRelatorio()

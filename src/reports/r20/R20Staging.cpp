@@ -8,11 +8,6 @@
 
 namespace r20 {
 
-void InsereClausulaInLista(int chave, const QVariantList &dados)
-{
-    for (const QVariant &dado : dados) InsereClausulaIn(chave, dado);
-}
-
 namespace {
 QStringList linhas(const QString &memo)
 {
@@ -43,11 +38,11 @@ void InsereOrdemProducao(const QString &memo)
         try {
             ordens << converteOrdemProducao(linha);
         } catch (const platform::db::DbError &) {
-            InsereClausulaInLista(1, ordens);  // the lines before the bad one stay staged
+            ::InsereClausulaInLista(1, ordens);  // the lines before the bad one stay staged
             throw;
         }
     }
-    InsereClausulaInLista(1, ordens);
+    ::InsereClausulaInLista(1, ordens);
 }
 
 int InsereDestinos(const QString &memo)
@@ -56,7 +51,7 @@ int InsereDestinos(const QString &memo)
     QVariantList destinos;
     for (const QString &linha : linhas(memo))
         if (!linha.trimmed().isEmpty()) destinos << linha;
-    InsereClausulaInLista(3, destinos);
+    ::InsereClausulaInLista(3, destinos);
     return destinos.isEmpty() ? 0 : 1;
 }
 
@@ -67,7 +62,7 @@ int InsereTiposPeca(bool traseiro, bool pontaAgulha, bool dianteiro)
     if (traseiro) tipos << 1;
     if (pontaAgulha) tipos << 2;
     if (dianteiro) tipos << 3;
-    InsereClausulaInLista(2, tipos);
+    ::InsereClausulaInLista(2, tipos);
     return tipos.isEmpty() ? 0 : 1;
 }
 

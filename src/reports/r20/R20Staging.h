@@ -2,12 +2,8 @@
 // Staging of the R20 filter form's lists in CLAUSULA_IN (key 1 production orders, 2 piece types,
 // 3 destinations), on Global_Library's connection. Each list goes to the database in one batch.
 #include <QString>
-#include <QVariantList>
 
 namespace r20 {
-
-// Stages a list of values under a key (same statement and column rules as InsereClausulaIn).
-void InsereClausulaInLista(int chave, const QVariantList &dados);
 
 // A memo line as a production order: a 32-bit signed decimal integer, blanks allowed before it and
 // not after it. Throws "'<line>' não é um número inteiro válido." otherwise.

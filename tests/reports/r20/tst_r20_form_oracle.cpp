@@ -181,15 +181,18 @@ void tst_R20FormOracle::runStatements()
     QCOMPARE(emissao.first().sql, QStringLiteral("select data_emissao_relatorio\n  from zelta_pec.parametros\n"
                                                  "  where codigo_empresa = :codigo_empresa"));
 
-    // Staging: the same INSERT text as one row at a time; the collected orders, then the destinations.
+    // Staging: the same INSERT text as one row at a time, each list in one batch (arrays bound).
     QStringList numbers, texts;
     for (const auto &statement : sentWith(QStringLiteral("INSERT INTO ZELTA.CLAUSULA_IN"))) {
-        const QVariant value = statement.binds.value(QStringLiteral(":DADOS"));
-        if (statement.sql.contains(QLatin1String("NUMERO"))) numbers << value.toString();
-        else texts << value.toString();
+        QVERIFY(statement.batch);
+        QCOMPARE(statement.sql.count(QLatin1String("VALUES ( :CHAVE , :DADOS )")), 1);
+        const QVariantList values = statement.binds.value(QStringLiteral(":DADOS")).toList();
+        QStringList &into = statement.sql.contains(QLatin1String("NUMERO")) ? numbers : texts;
+        for (const QVariant &value : values) into << value.toString();
+        into << QStringLiteral("|");
     }
-    QCOMPARE(numbers.mid(0, 3), (QStringList{"10", "11", "12"}));
-    QCOMPARE(texts, (QStringList{"UE", "EUA"}));
+    QCOMPARE(numbers.mid(0, 4), (QStringList{"10", "11", "12", "|"}));  // the collected orders, then the piece types
+    QCOMPARE(texts, (QStringList{"UE", "EUA", "|"}));
 }
 
 QTEST_MAIN(tst_R20FormOracle)
