@@ -83,6 +83,7 @@ void TR20Run::estagia(const R20Filtros &filtros)
                          Q_EntradasNomenclatura, Q_EntradasNomenclaturaHabilit})
         query->setConnection(connection);
     m_filtros = filtros;
+    m_codigoProduto = codigoDoProduto(filtros.produto);
 
     const auto passo = [this] {
         if (entrePassos) entrePassos();
@@ -96,6 +97,29 @@ void TR20Run::estagia(const R20Filtros &filtros)
     InsereTiposPeca();
     if (filtros.opsSemSaida) InsereOpsSemSaida();
     passo();
+}
+
+// The product filter of every query compares the ERP's product code, which is text, with the bound
+// value taken as text (DECODE's result takes the type of the code column): the number in the field
+// would never find a code written with leading zeros ("02007" against "2007"). So the product the
+// field names is looked up by number, as the field's own check does, and its code is bound as the
+// ERP writes it; 0 ("<Todos>") and a code that no product has stay numbers.
+QVariant TR20Run::codigoDoProduto(double produto) const
+{
+    if (produto == 0) return produto;
+    Query query(conexao());
+    query.setSql({QStringLiteral("SELECT codigo_produto FROM zelta_ven.produto"),
+                  QStringLiteral(" WHERE codigo_produto = :codigo_produto ORDER BY codigo_produto")});
+    query.setParam(QStringLiteral("codigo_produto"), produto, ParamType::Float);
+    query.open();
+    if (query.isEmpty() || query.field(0).isNull()) return produto;
+    return query.field(0).asString();
+}
+
+void TR20Run::setProduto(Query &query) const
+{
+    query.setParam(QStringLiteral("CODIGO_PRODUTO"), m_codigoProduto,
+                   m_codigoProduto.typeId() == QMetaType::QString ? ParamType::String : ParamType::Float);
 }
 
 void TR20Run::abreDados()
@@ -180,7 +204,7 @@ void TR20Run::InsereOpsSemSaida()
     setChave(query, QStringLiteral("FILTRAR_DATA_ABATE"), filtros.filtrarDataAbate);
     setData(query, QStringLiteral("DATA_ABATE_INICIAL"), dia(filtros.dataAbateInicio));
     setData(query, QStringLiteral("DATA_ABATE_FINAL"), dia(filtros.dataAbateFim));
-    setNumero(query, QStringLiteral("CODIGO_PRODUTO"), filtros.produto);
+    setProduto(query);
     setData(query, QStringLiteral("DATA_INICIAL"), dia(filtros.dataInicio));
     setData(query, QStringLiteral("DATA_FINAL"), dia(filtros.dataFim));
     query.open();
@@ -207,7 +231,7 @@ void TR20Run::abreRelatorio()
     setChave(query, QStringLiteral("filtrar_tipo_peca"), filtrarTipoPeca);
     setChave(query, QStringLiteral("filtrar_destino"), filtrarDestino);
     setChave(query, QStringLiteral("filtrar_data_abate"), filtros.filtrarDataAbate);
-    setNumero(query, QStringLiteral("CODIGO_PRODUTO"), filtros.produto);
+    setProduto(query);
     setChave(query, QStringLiteral("AGRUPA_LOTE_EUA"), filtros.quebraLoteEua);
     cds_Relatorio->open();
 }
@@ -231,7 +255,7 @@ void TR20Run::abreEntradas(double ordemProducao, const QDateTime &dataProducao)
         bindEntradas(*query);
         setNumero(*query, QStringLiteral("ID_TABELA_PCP"), ordemProducao);
         setData(*query, QStringLiteral("DATA_PRODUCAO"), dataProducao);
-        setNumero(*query, QStringLiteral("CODIGO_PRODUTO"), m_filtros.produto);
+        setProduto(*query);
         dataSet->open();
     }
 }
@@ -242,7 +266,7 @@ bool TR20Run::abreNomenclatura()
     query.close();
     bindEntradas(query);
     setData(query, QStringLiteral("DATA_PRODUCAO"), dataProducaoAtual());
-    setNumero(query, QStringLiteral("CODIGO_PRODUTO"), m_filtros.produto);
+    setProduto(query);
     query.open();
     ocorrenciaCapote = !query.isEmpty();
     return ocorrenciaCapote;

@@ -69,9 +69,12 @@ public:
 
 private:
     void bindEntradas(platform::db::Query &query);
+    QVariant codigoDoProduto(double produto) const;
+    void setProduto(platform::db::Query &query) const;
     double ordemAtual() const;
     QDateTime dataProducaoAtual() const;
     R20Filtros m_filtros;
+    QVariant m_codigoProduto;  // CODIGO_PRODUTO as bound: 0, or the product's code as the ERP holds it
 };
 
 }  // namespace r20

@@ -121,8 +121,10 @@ void R20Plant::order(int op, int linha, const QVariant &familia, const Values &e
 
 void R20Plant::item(int item, int op, int codigoProduto, const QVariant &ordemVenda, const Values &extra)
 {
-    const QVariant sequencial = lookup(QStringLiteral("SELECT SEQUENCIAL_PRODUTO FROM ZELTA_VEN.PRODUTO WHERE CODIGO_PRODUTO = ?"),
-                                       codigoProduto);
+    // The code is text in the ERP ("02007"): looked up by its number.
+    const QVariant sequencial = lookup(
+        QStringLiteral("SELECT SEQUENCIAL_PRODUTO FROM ZELTA_VEN.PRODUTO WHERE CAST(CODIGO_PRODUTO AS INTEGER) = ?"),
+        codigoProduto);
     const QVariant empresa = lookup(QStringLiteral("SELECT L.CODIGO_EMPRESA FROM ZELTA_PCP.TABELA_PCP T JOIN "
                                                    "ZELTA_PCP.LINHA_PRODUCAO L ON L.ID_LINHA_PRODUCAO = T.ID_LINHA_PRODUCAO "
                                                    "WHERE T.ID_TABELA_PCP = ?"),

@@ -111,6 +111,7 @@ private slots:
     void showExport();
     void runs_data();
     void runs();
+    void productWithLeadingZeros();
     void badOrderStopsTheRun();
     void imprimeNeverShowsThePreview();
 
@@ -544,6 +545,27 @@ void tst_R20Form::runs()
     QCOMPARE(ops, reported);
     QVERIFY(form->run->cds_RelEntradas->isActive());
     QVERIFY(!form->BotaoClicado);
+}
+
+// The ERP writes some product codes with leading zeros ("02007"); the field holds the number. The
+// lookup, the report's product filter and the entries find that product all the same.
+void tst_R20Form::productWithLeadingZeros()
+{
+    showOn([](R20Plant &p) {
+        twoLines(p);
+        p.order(30, 1);
+        p.item(300, 30, 2007, kVendaUe);
+        p.box(3, 300);
+    });
+    form->edtProduto->setValue(2007);
+    form->edtProdutoExit();
+    QVERIFY(form->txtProduto->text() != QStringLiteral("<Todos>"));
+    driver->expect<TCF_Preview7>([](TCF_Preview7 *preview) { preview->B_Sair->click(); });
+    form->B_Visualiza->click();
+    QVERIFY(driver->allHandled());
+    QStringList rows = rowsOf(*form->run->cds_Relatorio, {QStringLiteral("OP"), QStringLiteral("CODIGO_PRODUTO")});
+    rows.removeDuplicates();
+    QCOMPARE(rows, QStringList{"30|2007"});  // the report prints the code as a number
 }
 
 void tst_R20Form::badOrderStopsTheRun()
