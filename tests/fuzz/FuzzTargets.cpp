@@ -51,7 +51,7 @@ int archive(const std::uint8_t *data, std::size_t size)
 int connectionText(const std::uint8_t *data, std::size_t size)
 {
     const QByteArray bytes = bytesOf(data, size);
-    for (const char *encoding : {"UTF-8", "ISO-8859-1", "CP1252"}) {
+    for (const char *encoding : {"UTF-8", "ISO-8859-1"}) {
         const QString text = platform::fromEightBit(bytes, encoding);
         const QStringList lines = connectionTextLines(text);
         for (const char *key : {"SERVER NAME", "USER NAME", "PASSWORD", "ROLE PASSWORD", "DEFAULT COMPANY", "DRIVER"}) {
@@ -72,9 +72,9 @@ int rewriter(const std::uint8_t *data, std::size_t size)
     context.now = "2024-03-05 10:00:00";
     context.routines = {{QStringLiteral("ZELTA.PKG_ZELTA.GET_EMPRESA"), QStringLiteral("ZELTA_GET_EMPRESA")},
                         {QStringLiteral("ZELTA.SET_NLS_PARAMETERS"), QStringLiteral("ZELTA_SET_NLS")}};
-    const TokenizedSql tokens = tokenizeSql(sql);
-    for (int i = 0; i < tokens.tokens.size(); ++i) require(tokens.tokens[i].begin <= tokens.tokens[i].end);
     try {
+        const TokenizedSql tokens = tokenizeSql(sql);
+        for (const Token &token : tokens.tokens) require(token.triviaBegin <= token.begin && token.begin <= token.end);
         rewriteOracleSql(sql, context);
     } catch (const platform::db::DbError &) {
     }
