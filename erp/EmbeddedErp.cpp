@@ -6,14 +6,33 @@
 #include "erp/SqliteStatement.h"
 #include "platform/db/embedded/EmbeddedEngine.h"
 
+#include <QDir>
+
 namespace erp {
 
 using platform::db::DbError;
 using platform::db::EmbeddedSession;
 
+namespace {
+// Every stored schema has its file in the folder: a missing one fails the connect naming the file,
+// instead of "no such table" in the middle of a report.
+void requireSchemaFiles(EmbeddedSession &session)
+{
+    QStringList attached;
+    SqliteStatement list(session.handle(), QStringLiteral("SELECT name FROM pragma_database_list"));
+    while (list.step()) attached << list.value(0).toString().toUpper();
+    for (const QString &schema : storedSchemas()) {
+        if (!attached.contains(schema))
+            throw DbError(QStringLiteral("Falta o arquivo de esquema \"%1\" na pasta do ERP embutido.")
+                              .arg(QDir(session.folder()).filePath(schema + QStringLiteral(".db"))));
+    }
+}
+}  // namespace
+
 void EmbeddedErp::openSession(EmbeddedSession &session, const QString &user, const QString &password)
 {
     sqlite3 *db = session.handle();
+    requireSchemaFiles(session);
     checkLogin(db, user, password);
 
     auto state = std::make_shared<ErpSessionState>();

@@ -2,9 +2,10 @@
 // to stage one day's production orders and open every R20 data set of that day (main data set, both
 // entries data sets for every order of the day, the nomenclature query), as the report run does.
 // Goals: the day costs the same whatever the history (365/30 at most 1.5) and under 0.5 s.
-//   bench_r20 [--plans] [--data DIR] [--days 30|365] [--explain FILE]
+//   bench_r20 [--plans] [--data DIR] [--days 30|365] [--explain FILE] [--smoke]
 // The ERPs are generated under DIR (default: beside the executable) and reused while this program,
-// the schema and the generator's options are the same.
+// the schema and the generator's options are the same. --smoke runs every step once on two tiny ERPs
+// (2 and 4 days of a plant of 2 orders a day) and judges no figure: it only shows that the program works.
 #include "R20TestRun.h"
 #include "R20Session.h"
 #include "erp/ErpFolder.h"
@@ -25,7 +26,8 @@
 namespace {
 
 const QDate kLastDay(2024, 3, 5);
-constexpr int kRepetitions = 7;
+int g_repetitions = 7;
+bool g_smoke = false;
 
 erp::ErpLogin benchLogin()
 {
@@ -39,6 +41,7 @@ erp::sample::SampleOptions plantOptions(const QString &folder, int days)
     options.login = benchLogin();
     options.days = days;
     options.lastDay = kLastDay;
+    if (g_smoke) options.ordersPerDay = 2;
     return options;  // the large plant: 20 orders, 5,000 boxes and 4,000 weighings a day
 }
 
@@ -236,8 +239,12 @@ int main(int argc, char *argv[])
     const QCommandLineOption explain(QStringLiteral("explain"),
                                      QStringLiteral("Plano e tempo de uma variante de consulta (arquivo SQL)."),
                                      QStringLiteral("FILE"));
-    parser.addOptions({plans, data, only, explain});
+    const QCommandLineOption smoke(QStringLiteral("smoke"),
+                                   QStringLiteral("Cada passo uma vez em dois ERPs mínimos, sem julgar os números."));
+    parser.addOptions({plans, data, only, explain, smoke});
     parser.process(app);
+    g_smoke = parser.isSet(smoke);
+    if (g_smoke) g_repetitions = 1;
 
     R20Filters filters;  // the form's defaults on the ERP's last day: every line, that day's production
     filters.producaoInicio = filters.producaoFim = kLastDay;
@@ -258,6 +265,7 @@ int main(int argc, char *argv[])
     };
     try {
         QList<int> sizes = {30, 365};
+        if (g_smoke) sizes = {2, 4};
         if (parser.isSet(only)) sizes = {parser.value(only).toInt()};
         for (const int days : sizes) {
             const QString folder = preparedErp(parser.value(data), days);
@@ -271,7 +279,7 @@ int main(int argc, char *argv[])
             closeAll();
             return 0;
         }
-        for (int i = -1; i < kRepetitions; ++i) {  // the first round only warms the file cache
+        for (int i = g_smoke ? 0 : -1; i < g_repetitions; ++i) {  // the first round only warms the file cache
             for (Erp &erp : erps) {
                 Global_Library = erp.session;
                 for (const bool agrupar : {false, true}) {
@@ -292,14 +300,14 @@ int main(int argc, char *argv[])
                 const Timing t = median(erp.runs[grouping]);
                 std::printf("  %s: %.3f s (mediana de %d) = staging %.3f + principal %.3f (%d linhas) + entradas %.3f "
                             "(%d ordens, %d linhas) + nomenclatura %.3f\n",
-                            grouping ? "agrupado por habilitação" : "por tipo de peça        ", t.total(), kRepetitions,
+                            grouping ? "agrupado por habilitação" : "por tipo de peça        ", t.total(), g_repetitions,
                             t.stage, t.relatorio, t.rows, t.entradas, t.orders, t.entryRows, t.nomenclatura);
                 worst = std::max(worst, t.total());
             }
             totals << worst;
         }
         closeAll();
-        if (totals.size() < 2) return 0;
+        if (totals.size() < 2 || g_smoke) return 0;
         const double ratio = totals[1] / totals[0];
         std::printf("Razão 365/30 (o pior dos dois agrupamentos): %.2f (meta: no máximo 1,5) %s\n", ratio,
                     ratio <= 1.5 ? "OK" : "FORA DA META");

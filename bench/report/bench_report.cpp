@@ -4,6 +4,8 @@
 //  - PDF bytes per page; peak memory and how much of it the page model explains;
 //  - time until the viewer has painted the first page.
 // Each measurement runs in a child process of its own, so peak memory is that of one report.
+// --smoke runs every measurement once on a small report and judges no figure; a measurement that
+// fails (a child that crashes or exits non-zero) makes the program exit non-zero, with or without it.
 #include "reports/r20/R20LayoutFixture.h"
 
 #include "platform/report/PdfDevice.h"
@@ -179,12 +181,21 @@ int profile(const QString &step, int pages)
     return 0;
 }
 
+bool g_childFailed = false;
+bool g_smoke = false;
+
 QMap<QString, QString> child(const QString &mode, int pages)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(QCoreApplication::applicationFilePath(), {mode, QString::number(pages)});
     process.waitForFinished(-1);
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        std::fprintf(stderr, "bench_report: a medição %s de %d páginas falhou (%s)\n", qPrintable(mode), pages,
+                     qPrintable(process.exitStatus() == QProcess::NormalExit ? QStringLiteral("código %1").arg(process.exitCode())
+                                                                             : process.errorString()));
+        g_childFailed = true;
+    }
     QMap<QString, QString> values;
     for (const QString &line : QString::fromUtf8(process.readAllStandardOutput()).split('\n')) {
         const qsizetype eq = line.indexOf('=');
@@ -193,7 +204,7 @@ QMap<QString, QString> child(const QString &mode, int pages)
     return values;
 }
 
-const char *verdict(bool ok) { return ok ? "ok" : "ACIMA DA META"; }
+const char *verdict(bool ok) { return g_smoke ? "não julgada" : ok ? "ok" : "ACIMA DA META"; }
 
 }  // namespace
 
@@ -214,11 +225,13 @@ int main(int argc, char **argv)
         return 0;
     }
 
+    g_smoke = args.contains(QStringLiteral("--smoke"));
+    const QList<int> sizes = g_smoke ? QList<int>{4} : QList<int>{100, 1000};
     std::printf("Relatório R20 (leiaute real) sobre um dia da planta de demonstração em memória, ~2 páginas por OP\n");
     std::printf("Tempos: CPU do processo, o melhor de duas vezes (relógio entre parênteses: a máquina é compartilhada).\n");
     qint64 peak100 = 0, model100 = 0;
     bool allOk = true;
-    for (int pages : {100, 1000}) {
+    for (int pages : sizes) {
         const auto pdf = child("--pdf", pages);
         const auto view = child("--viewer", pages);
         const auto v = [&](const char *key) { return pdf.value(QString::fromLatin1(key)).toDouble(); };
@@ -242,7 +255,7 @@ int main(int argc, char **argv)
         std::printf("  1ª página no visualizador %.3f s (relógio; meta < 0,3 s: %s); geração completa na tela %.2f s\n",
                     first, verdict(first >= 0 && first < 0.3), view.value("viewer_total_s").toDouble());
         allOk = allOk && ratio <= 1.3 && kbPerPage <= 8 && peakMb < 300 && first >= 0 && first < 0.3;
-        if (pages == 100) {
+        if (pages == sizes.first()) {
             peak100 = pdf.value("peak_kb").toLongLong();
             model100 = pdf.value("model_kb").toLongLong();
         } else {
@@ -251,6 +264,7 @@ int main(int argc, char **argv)
                         (pdf.value("model_kb").toLongLong() - model100) / 1024.0);
         }
     }
-    std::printf("%s\n", allOk ? "Todas as metas atendidas." : "Há metas não atendidas.");
+    if (g_childFailed) return 1;
+    if (!g_smoke) std::printf("%s\n", allOk ? "Todas as metas atendidas." : "Há metas não atendidas.");
     return 0;
 }

@@ -59,7 +59,9 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     const QCommandLineOption count(QStringLiteral("orders"), QStringLiteral("Quantidade de ordens (padrão 100000)."),
                                    QStringLiteral("N"), QStringLiteral("100000"));
+    const QCommandLineOption smoke(QStringLiteral("smoke"), QStringLiteral("Uma rodada com 100 ordens, sem julgar os números."));
     parser.addOption(count);
+    parser.addOption(smoke);
     parser.process(app);
 
     QTemporaryDir dir;
@@ -83,7 +85,7 @@ int main(int argc, char *argv[])
         connection->open();
 
         QVariantList orders;  // production orders as the run stages them: numbers
-        const int n = parser.value(count).toInt();
+        const int n = parser.isSet(smoke) ? 100 : parser.value(count).toInt();
         orders.reserve(n);
         for (int i = 1; i <= n; ++i) orders.append(double(i));
 
@@ -94,7 +96,7 @@ int main(int argc, char *argv[])
         std::printf("Gravação de %d ordens na CLAUSULA_IN (o melhor de %d):\n", n, kRepetitions);
         std::printf("  uma por comando (InsereClausulaIn):    %.3f s\n", single);
         std::printf("  em lote (InsereClausulaInLista):       %.3f s (meta: bem menos de 1 s) %s\n", list,
-                    list < 1.0 ? "OK" : "FORA DA META");
+                    parser.isSet(smoke) ? "não julgada" : list < 1.0 ? "OK" : "FORA DA META");
         delete Global_Library;
         Global_Library = nullptr;
         return 0;

@@ -1,7 +1,7 @@
 // The functions the ERP host calls. Each runs the operation on the caller's thread and never lets an
 // exception out: on failure it keeps the message (R20UltimoErro) and returns a non-zero status.
-#include "host/ConnectionText.h"
 #include "host/LibraryLifecycle.h"
+#include "platform/EightBitText.h"
 #include "platform/db/DbTypes.h"
 
 #include <QByteArray>
@@ -15,7 +15,6 @@
 
 namespace {
 QByteArray g_lastError;
-QStringList g_secrets;  // texts that never leave in a message (passwords of the connection text)
 
 int guarded(const std::function<void()> &operation)
 {
@@ -31,21 +30,17 @@ int guarded(const std::function<void()> &operation)
     } catch (...) {
         message = QStringLiteral("Erro desconhecido na biblioteca do relatório R20.");
     }
-    for (const QString &secret : g_secrets)
-        if (!secret.isEmpty()) message.replace(secret, QStringLiteral("****"));
     if (message.isEmpty()) message = QStringLiteral("Erro sem mensagem na biblioteca do relatório R20.");
     g_lastError = message.toUtf8();
     return 1;
 }
-
-void rememberSecrets(const QString &text);
 }  // namespace
 
 R20_EXPORT int DBSyncXE(std::uint32_t, std::uint32_t, const char *connectionText)
 {
     return guarded([&] {
-        const QString text = connectionText ? QString::fromLocal8Bit(connectionText) : QString();
-        rememberSecrets(text);
+        // In the host's 8-bit encoding, as it reads and writes its own texts.
+        const QString text = connectionText ? platform::fromEightBit(QByteArray(connectionText)) : QString();
         host::dbSyncXE(text);
     });
 }
@@ -101,14 +96,12 @@ R20_EXPORT const char *R20UltimoErro()
 }
 
 namespace {
-void rememberSecrets(const QString &text)
+__attribute__((constructor)) void loadLibrary()
 {
-    const QStringList lines = connectionTextLines(text);
-    g_secrets = {connectionTextValue(lines, QStringLiteral("PASSWORD")),
-                 connectionTextValue(lines, QStringLiteral("ROLE PASSWORD"))};
+    host::atLoad();
 }
 
-// The process is unloading the library: release what LibExit left.
+// The library leaves the process (unloaded, or the process exits).
 __attribute__((destructor)) void unloadLibrary()
 {
     try {

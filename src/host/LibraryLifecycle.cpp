@@ -3,6 +3,7 @@
 #include "host/ConnectionText.h"
 #include "erp/EmbeddedErp.h"
 #include "forms/U_Preview7.h"
+#include "platform/EightBitText.h"
 #include "platform/Formats.h"
 #include "platform/db/DbTypes.h"
 #include "reports/r20/R20Exportacao.h"
@@ -14,7 +15,9 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QWidget>
+#include <cstdlib>
 
 namespace host {
 
@@ -25,11 +28,74 @@ int g_argc = 1;
 char g_argv0[] = "libr20";
 char *g_argv[] = {g_argv0, nullptr};
 
+// Started by the first call; released by LibExit (or by the end of the host's application), after
+// which no export works again: the library never starts twice in one process.
+enum class Stage { NotStarted, Started, Released };
+Stage g_stage = Stage::NotStarted;
+bool g_processExiting = false;
+bool g_sessionCloserRegistered = false;
+
+[[noreturn]] void throwReleased()
+{
+    throw platform::db::DbError(QStringLiteral("A biblioteca já foi liberada (LibExit)."));
+}
+
+// Destroys the two dialogs, then Global_Library (which closes the connection); each reference is
+// cleared before its object goes.
+void destroyLongLivedObjects()
+{
+    if (TF_PesquisaGlobal7 *dialog = F_PesquisaGlobal7) {
+        F_PesquisaGlobal7 = nullptr;
+        delete dialog;
+    }
+    if (TF_PesquisaGlobal7Report *dialog = F_PesquisaGlobal7Report) {
+        F_PesquisaGlobal7Report = nullptr;
+        delete dialog;
+    }
+    if (TGlobal_Library *library = Global_Library) {
+        Global_Library = nullptr;
+        delete library;
+    }
+}
+
+// The host's application object is being destroyed (it was the library's window system): everything
+// the library holds goes now, while Qt is whole, and the library counts as released.
+void hostApplicationEnding()
+{
+    g_stage = Stage::Released;
+    destroyLongLivedObjects();
+    delete g_owner.data();
+}
+
+void markProcessExiting() { g_processExiting = true; }
+
+// At process exit, before Qt's own globals are destroyed: closes the database session and touches
+// nothing else (the widgets need an application that may be gone, and the process ends anyway).
+// Exit handlers run in the reverse order of their registration, so this one is registered after
+// the first connect, once Qt's SQL globals exist: it runs before they go.
+void closeSessionAtExit()
+{
+    g_processExiting = true;
+    if (!Global_Library) return;
+    Global_Library->SQLconectionThreads->close();
+    Global_Library->DBXConnection->close();
+}
+
 }  // namespace
+
+void atLoad()
+{
+    // Registered first, so it runs last of the library's exit handlers, but before the loader's
+    // finalisers: those then know that the process is exiting, not unloading the library.
+    std::atexit(markProcessExiting);
+}
 
 void ensureStarted()
 {
-    if (g_owner) return;
+    if (g_stage == Stage::Released) throwReleased();
+    if (g_stage == Stage::Started) return;
+    // The host's 8-bit encoding is read before an application object of ours switches the locale.
+    platform::eightBitEncodingName();
     if (!QCoreApplication::instance()) g_ownApplication = new QApplication(g_argc, g_argv);
     else if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         throw platform::db::DbError(QStringLiteral("O programa hospedeiro criou uma aplicação Qt sem interface gráfica; "
@@ -45,6 +111,8 @@ void ensureStarted()
     F_PesquisaGlobal7 = new TF_PesquisaGlobal7(g_owner);
     F_PesquisaGlobal7Report = new TF_PesquisaGlobal7Report(g_owner);
     platform::setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
+    qAddPostRoutine(hostApplicationEnding);
+    g_stage = Stage::Started;
 }
 
 QWidget *ownerWindow()
@@ -69,11 +137,17 @@ void dbSyncXE(const QString &connectionText)
     const QString driver = connectionTextValue(lines, QStringLiteral("DRIVER"));
     connection->setDriverId(driver.isEmpty() ? QStringLiteral("Ora") : driver);
     Global_Library->setRolePassword(connectionTextValue(lines, QStringLiteral("ROLE PASSWORD")));
+    const auto registerSessionCloser = qScopeGuard([] {
+        if (g_sessionCloserRegistered) return;
+        g_sessionCloserRegistered = true;
+        std::atexit(closeSessionAtExit);
+    });
     connection->open();
 }
 
 void setEmpresa(double codigoEmpresa)
 {
+    if (g_stage == Stage::Released) throwReleased();
     if (!Global_Library) throw platform::db::DbError(QStringLiteral("A biblioteca não está conectada (DBSyncXE)."));
     Global_Library->SetEmpresa(codigoEmpresa);
 }
@@ -108,21 +182,12 @@ void abreArquivoR20(const QString &arquivoRaf)
 
 void libExit()
 {
-    // Each reference is cleared before its object goes, so a second call finds nothing.
-    if (TF_PesquisaGlobal7 *dialog = F_PesquisaGlobal7) {
-        F_PesquisaGlobal7 = nullptr;
-        delete dialog;
-    }
-    if (TF_PesquisaGlobal7Report *dialog = F_PesquisaGlobal7Report) {
-        F_PesquisaGlobal7Report = nullptr;
-        delete dialog;
-    }
-    if (TGlobal_Library *library = Global_Library) {
-        Global_Library = nullptr;
-        delete library;
-    }
+    if (g_stage == Stage::Released) throwReleased();
+    g_stage = Stage::Released;
+    destroyLongLivedObjects();
     // An application object of our own has nothing left to serve: no export but unloading may follow.
     if (g_ownApplication) {
+        qRemovePostRoutine(hostApplicationEnding);
         delete g_owner.data();
         delete g_ownApplication;
         g_ownApplication = nullptr;
@@ -131,16 +196,19 @@ void libExit()
 
 void unload()
 {
+    // At process exit the exit handlers did what could be done safely; Qt's globals are gone now.
+    if (g_processExiting || g_stage == Stage::NotStarted) return;
+    // The library's code is leaving the process while it goes on: nothing of ours may be called later.
+    qRemovePostRoutine(hostApplicationEnding);
     if (!g_ownApplication && QCoreApplication::instance()) {
         // The host's application is still there: what LibExit left goes, then the owner window
         // with everything it still owns (modeless report forms).
-        libExit();
+        destroyLongLivedObjects();
         delete g_owner.data();
         return;
     }
-    // No application, or one of our own that LibExit did not release: only the database session is
-    // closed. Tearing Qt down from a library's finaliser, after the program's own statics, is not safe,
-    // and the end of the process takes the rest.
+    // An application of our own that LibExit did not release: only the database session is closed.
+    // Tearing Qt down from a library's finaliser is not safe.
     if (TGlobal_Library *library = Global_Library) {
         Global_Library = nullptr;
         delete library;

@@ -59,6 +59,44 @@ void checkName(const QString &name)
 }
 }  // namespace
 
+namespace {
+quint32 littleEndian32(const QByteArray &bytes, int at)
+{
+    return quint32(uchar(bytes[at])) | quint32(uchar(bytes[at + 1])) << 8 | quint32(uchar(bytes[at + 2])) << 16 |
+           quint32(uchar(bytes[at + 3])) << 24;
+}
+
+// True when the bytes hold the whole bitmap their header describes. The bitmap reader paints what a
+// cut file holds and leaves the rest blank, which would print as half a logo.
+bool isWholeBitmap(const QByteArray &bytes)
+{
+    if (bytes.size() < 26 || !bytes.startsWith("BM")) return false;
+    const qint64 dataOffset = littleEndian32(bytes, 10);
+    const quint32 headerSize = littleEndian32(bytes, 14);
+    qint64 width = 0, height = 0, bits = 0, compression = 0, imageSize = 0;
+    if (headerSize == 12) {  // the oldest header: 16-bit sizes
+        width = quint16(littleEndian32(bytes, 18));
+        height = quint16(littleEndian32(bytes, 20) & 0xffff);
+        bits = quint16(littleEndian32(bytes, 22) >> 16);
+    } else {
+        if (headerSize < 40 || bytes.size() < 54) return false;
+        width = qint32(littleEndian32(bytes, 18));
+        height = qAbs(qint64(qint32(littleEndian32(bytes, 22))));  // negative: rows from the top
+        bits = littleEndian32(bytes, 26) >> 16;
+        compression = littleEndian32(bytes, 30);
+        imageSize = littleEndian32(bytes, 34);
+    }
+    if (width <= 0 || height <= 0 || bits <= 0) return false;
+    // Uncompressed rows are padded to 4 bytes; compressed data says its own size.
+    const bool uncompressed = compression == 0 || compression == 3 || compression == 6;
+    const qint64 pixelBytes = uncompressed ? (width * bits + 31) / 32 * 4 * height : imageSize;
+    if (!uncompressed && pixelBytes == 0) return littleEndian32(bytes, 2) <= quint32(bytes.size());
+    return dataOffset + pixelBytes <= bytes.size();
+}
+}  // namespace
+
+// The company's logo, or a null image when there is none, it is not a whole bitmap, or it cannot be
+// read: the report then goes on without one.
 QImage GetLogotipoEmpresa()
 {
     try {
@@ -67,7 +105,9 @@ QImage GetLogotipoEmpresa()
                   QStringLiteral(" WHERE CODIGO_EMPRESA = ZELTA.PKG_ZELTA.GET_EMPRESA")});
         q.open();
         if (q.isEmpty() || q.fieldByName(QStringLiteral("LOGOTIPO")).isNull()) return {};
-        return QImage::fromData(q.fieldByName(QStringLiteral("LOGOTIPO")).asBytes(), "BMP");
+        const QByteArray bytes = q.fieldByName(QStringLiteral("LOGOTIPO")).asBytes();
+        if (!isWholeBitmap(bytes)) return {};
+        return QImage::fromData(bytes, "BMP");
     } catch (...) {
         return {};  // the report goes on without a logo
     }

@@ -1,10 +1,11 @@
 #include "session/LogWriter.h"
 
+#include "platform/EightBitText.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QStringEncoder>
 #include <stdexcept>
 
 namespace {
@@ -48,8 +49,7 @@ void writeDayLog(const QString &msg, const QString &name, const QDateTime &now)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         throw std::runtime_error(QStringLiteral("Erro de E/S ao abrir o log %1: %2")
                                      .arg(file.fileName(), file.errorString()).toStdString());
-    QStringEncoder encoder(QStringEncoder::System);
-    const QByteArray bytes = encoder.encode(text);
+    const QByteArray bytes = platform::toEightBit(text);
     if (file.write(bytes) != bytes.size() || !file.flush())
         throw std::runtime_error(QStringLiteral("Erro de E/S ao gravar o log %1: %2")
                                      .arg(file.fileName(), file.errorString()).toStdString());

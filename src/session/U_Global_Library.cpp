@@ -4,6 +4,7 @@
 #include "session/LogWriter.h"
 
 #include <QLocale>
+#include <cmath>
 
 using namespace platform::db;
 
@@ -75,15 +76,19 @@ void TGlobal_Library::DBXConnectionAfterConnect()
         throw DbError(QStringLiteral("A senha da role ZELTA_USER não foi configurada (chave \"ROLE PASSWORD\" "
                                      "do texto de conexão)."));
     {
+        const QString statement = QStringLiteral("SET ROLE ZELTA_USER IDENTIFIED BY ") + m_rolePassword;
         Query q(DBXConnection);
-        q.setSql({QStringLiteral("SET ROLE ZELTA_USER IDENTIFIED BY ") + m_rolePassword});
+        q.setSql({statement});
         try {
             q.execSql();
         } catch (const DbError &e) {
-            // The statement holds the role's password: it never travels with the error.
+            // The statement holds the role's password: it never travels with the error, neither as the
+            // error's statement nor quoted whole in the driver's message. The rest of the message
+            // stays as the driver wrote it.
+            const QString shown = QStringLiteral("SET ROLE ZELTA_USER IDENTIFIED BY ****");
             QString message = e.message();
-            message.replace(m_rolePassword, QStringLiteral("****"));
-            throw DbError(message, QStringLiteral("SET ROLE ZELTA_USER IDENTIFIED BY ****"), e.nativeCode());
+            message.replace(statement, shown);
+            throw DbError(message, shown, e.nativeCode());
         }
     }
     {
@@ -93,7 +98,7 @@ void TGlobal_Library::DBXConnectionAfterConnect()
     }
     bool ok = false;
     double company = QLocale().toDouble(DBXConnection->param(kDefaultCompany), &ok);
-    if (!ok) company = 0;
+    if (!ok || !std::isfinite(company)) company = 0;  // "nan", "inf" and overflows are not numbers either
     SetEmpresa(company);
 }
 

@@ -8,7 +8,7 @@
 
 namespace {
 const QString kRolePassword = QStringLiteral("ZR20K7QX4M9WT2B8NV5HC3LJ6PD1F");
-const QString kPassword = QStringLiteral("Desossa#2024");
+const QString kPassword = QStringLiteral("Desossa#Açougue24");  // not ASCII: the text's encoding matters
 
 struct Run {
     int exitCode = -1;
@@ -29,9 +29,11 @@ class TestHostProgram : public QObject {
             .arg(folder, password, rolePassword);
     }
 
-    Run host(const QByteArray &text, const QStringList &extra = {})
+    Run host(const QByteArray &text, const QStringList &extra = {},
+             const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
     {
         QProcess p;
+        p.setProcessEnvironment(environment);
         p.setProgram(qEnvironmentVariable("R20_BUILD_DIR") + QStringLiteral("/bin/r20-host"));
         p.setArguments(QStringList{QStringLiteral("--conn"), QStringLiteral("-"), QStringLiteral("--no-show")} + extra);
         p.start();
@@ -68,6 +70,16 @@ private slots:
         options.folder = erpFolder;
         options.login = erp::parseConnectionText(connectionText(erpFolder, kPassword, kRolePassword));
         erp::sample::generateSampleErp(options);
+        // The same ERP with one schema file missing, and with it empty.
+        for (const char *variant : {"erp-missing", "erp-empty"}) {
+            QDir().mkpath(dir.filePath(QLatin1String(variant)));
+            for (const QString &name : QDir(erpFolder).entryList({QStringLiteral("*.db")}, QDir::Files)) {
+                const QString copy = dir.filePath(QStringLiteral("%1/%2").arg(QLatin1String(variant), name));
+                if (name == QLatin1String("ZELTA_PCP.db") && qstrcmp(variant, "erp-missing") == 0) continue;
+                if (name == QLatin1String("ZELTA_PCP.db")) QVERIFY(QFile(copy).open(QIODevice::WriteOnly));
+                else QVERIFY(QFile::copy(QDir(erpFolder).filePath(name), copy));
+            }
+        }
     }
 
     void connectsSelectsACompanyAndReleases()
@@ -85,6 +97,11 @@ private slots:
         QTest::newRow("wrong password") << connectionText(folder, QStringLiteral("nope"), kRolePassword).toUtf8() << "ORA-01017";
         QTest::newRow("wrong role password") << connectionText(folder, kPassword, QStringLiteral("X") + kRolePassword).toUtf8() << "ORA-01979";
         QTest::newRow("missing schema folder") << connectionText(folder + QStringLiteral("/none"), kPassword, kRolePassword).toUtf8() << "";
+        const QString missing = dir.filePath(QStringLiteral("erp-missing")), empty = dir.filePath(QStringLiteral("erp-empty"));
+        QTest::newRow("schema file missing") << connectionText(missing, kPassword, kRolePassword).toUtf8()
+                                              << QStringLiteral("Falta o arquivo de esquema \"%1/ZELTA_PCP.db\"").arg(missing);
+        QTest::newRow("schema file empty") << connectionText(empty, kPassword, kRolePassword).toUtf8()
+                                            << QStringLiteral("O arquivo de esquema \"%1/ZELTA_PCP.db\" está vazio").arg(empty);
         QTest::newRow("empty text") << QByteArray() << "QOCI";
         QTest::newRow("no = on any line") << QByteArray("DRIVER SQLite\nSERVER NAME\n") << "QOCI";
         QTest::newRow("binary") << QByteArray("\x01\xff\xfe\x80=\x90\r\n\x7f", 9) << "QOCI";
@@ -98,6 +115,63 @@ private slots:
         const Run run = host(text);
         verifyCleanFailure(run);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    }
+
+    // The library's message through the export, exactly as the embedded ERP wrote it, whatever the
+    // password: one that is a word or a letter of the message does not make the library cut it up.
+    void passwordThatIsAWordOfTheMessage_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("rolePassword");
+        QTest::addColumn<QString>("message");
+        const QString logonDenied = QStringLiteral("ORA-01017: invalid username/password; logon denied");
+        const QString roleRefused = QStringLiteral("ORA-01979: missing or invalid password for role 'ZELTA_USER'");
+        for (const char *word : {"password", "logon", "o"})
+            QTest::addRow("account password %s", word) << QString::fromLatin1(word) << kRolePassword << logonDenied;
+        for (const char *word : {"role", "ORA", "a"})
+            QTest::addRow("role password %s", word) << kPassword << QString::fromLatin1(word) << roleRefused;
+    }
+    void passwordThatIsAWordOfTheMessage()
+    {
+        QFETCH(QString, password);
+        QFETCH(QString, rolePassword);
+        QFETCH(QString, message);
+        const Run run = host(connectionText(erpFolder, password, rolePassword).toUtf8());
+        QVERIFY2(!run.crashed && run.exitCode == 1, qPrintable(run.err));
+        QVERIFY2(run.err.split(QLatin1Char('\n')).contains(QStringLiteral("r20-host: DBSyncXE falhou: ") + message),
+                 qPrintable(run.err));
+    }
+
+    // A host in a Latin-1 locale hands over Latin-1 bytes; the library reads them as such. The same
+    // bytes in a UTF-8 locale are another password.
+    void connectionTextInTheHostsEncoding_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("connects");
+        QTest::newRow("Latin-1 locale") << "pt_BR.ISO-8859-1" << true;
+        QTest::newRow("UTF-8 locale") << "C.UTF-8" << false;
+    }
+    void connectionTextInTheHostsEncoding()
+    {
+        QFETCH(QString, locale);
+        QFETCH(bool, connects);
+        const QString locales = dir.filePath(QStringLiteral("locales"));
+        if (!QFileInfo::exists(locales + QStringLiteral("/pt_BR.ISO-8859-1"))) {
+            QDir().mkpath(locales);
+            const int built = QProcess::execute(QStringLiteral("localedef"),
+                                                {QStringLiteral("-i"), QStringLiteral("pt_BR"), QStringLiteral("-f"),
+                                                 QStringLiteral("ISO-8859-1"), locales + QStringLiteral("/pt_BR.ISO-8859-1")});
+            if (built != 0) QSKIP("localedef could not build a Latin-1 locale (Debian package locales)");
+        }
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LOCPATH"), locales);
+        environment.insert(QStringLiteral("LC_ALL"), locale);
+        const QString text = connectionText(erpFolder, kPassword, kRolePassword);
+        const Run run = host(text.toLatin1(), {}, environment);
+        QVERIFY2(!run.crashed, qPrintable(run.err));
+        QVERIFY2(run.exitCode == (connects ? 0 : 1), qPrintable(run.err));
+        QCOMPARE(run.out.startsWith(QLatin1String("Conectado.")), connects);
+        if (!connects) QVERIFY2(run.err.contains(QLatin1String("ORA-01017")), qPrintable(run.err));
     }
 
     void companyTheUserMayNotUseFails()
@@ -115,6 +189,7 @@ private slots:
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitCode(), 0);
         const QString help = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(help.section(QLatin1Char('\n'), 0, 0).contains(QLatin1String("r20-host")), qPrintable(help));
         for (const char *word : {"DBSyncXE", "SetEmpresa", "LibExit", "--modeless", "--conn", "--lib"})
             QVERIFY2(help.contains(QLatin1String(word)), word);
     }

@@ -67,7 +67,28 @@ private slots:
         }
     }
 
-    void libExitTwiceIsHarmless()
+    // "DEFAULT COMPANY" that is not a finite number selects company 0, like any text that is no number.
+    void defaultCompanyThatIsNotANumber_data()
+    {
+        QTest::addColumn<QString>("company");
+        QTest::addColumn<double>("applied");
+        QTest::newRow("number") << "7" << 7.0;
+        for (const char *text : {"nan", "NaN", "inf", "-inf", "infinity", "1e999", "-1e999", "sete", "7x"})
+            QTest::newRow(text) << QString::fromLatin1(text) << 0.0;
+    }
+    void defaultCompanyThatIsNotANumber()
+    {
+        QFETCH(QString, company);
+        QFETCH(double, applied);
+        recording::clear();
+        host::dbSyncXE(QStringLiteral("SERVER NAME=ORCL\nDEFAULT COMPANY=%1\nROLE PASSWORD=R").arg(company));
+        const QVariant bound = recording::statements().last().binds.value(QStringLiteral(":empresa"));
+        QCOMPARE(bound.toDouble(), applied);
+    }
+
+    // LibExit releases everything; from then on every operation fails the same way, a second LibExit
+    // included, and nothing starts again.
+    void libExitReleasesOnce()
     {
         QPointer<QObject> dialog = F_PesquisaGlobal7Report;
         host::libExit();
@@ -75,9 +96,22 @@ private slots:
         QVERIFY(!F_PesquisaGlobal7);
         QVERIFY(!F_PesquisaGlobal7Report);
         QVERIFY(!dialog);  // destroyed, not only forgotten
-        host::libExit();
+        const QString released = QStringLiteral("A biblioteca já foi liberada (LibExit).");
+        const QList<std::function<void()>> operations = {
+            [] { host::libExit(); },
+            [] { host::dbSyncXE(QStringLiteral("SERVER NAME=ORCL\nROLE PASSWORD=R")); },
+            [] { host::setEmpresa(1); },
+            [] { host::ensureStarted(); },
+        };
+        for (const auto &operation : operations) {
+            try {
+                operation();
+                QFAIL("an operation after LibExit succeeded");
+            } catch (const platform::db::DbError &e) {
+                QCOMPARE(e.message(), released);
+            }
+        }
         QVERIFY(!Global_Library);
-        QVERIFY_THROWS_EXCEPTION(platform::db::DbError, host::setEmpresa(1));
         host::unload();
     }
 };

@@ -99,6 +99,8 @@ int main(int argc, char **argv)
         return 2;
     }
     if (parser.isSet(QStringLiteral("help"))) {
+        // The help names the program after the application's first argument: one without a window.
+        const QCoreApplication helpApp(argc, argv);
         out << parser.helpText();
         return 0;
     }

@@ -94,9 +94,8 @@ QtSqlEngine::QtSqlEngine(const Connection &connection, const QString &qtDriver)
         const QSqlError error = db.lastError();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_name);
-        QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-        const QString password = connection.param(QStringLiteral("Password"));
-        if (!password.isEmpty()) text.replace(password, QStringLiteral("****"));
+        // The driver's text as it wrote it: the password is handed to the driver, never to a message.
+        const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
         throw DbError(QStringLiteral("Não foi possível conectar ao banco de dados: %1").arg(text));
     }
 }

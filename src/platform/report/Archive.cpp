@@ -17,6 +17,15 @@ namespace {
 const QByteArray Magic("R20RAF\r\n", 8);
 constexpr QDataStream::Version StreamVersion = QDataStream::Qt_6_0;
 constexpr quint32 MaxRecordBytes = 512u * 1024 * 1024;
+// What a file may hold once decompressed: written archives stay far below 64 times their size (page
+// records compress a few times, pictures not at all). A crafted file cannot make the reader inflate
+// gigabytes: it is refused before the record that would pass the budget is decompressed.
+constexpr qint64 MaxExpansion = 64;
+constexpr qint64 ExpansionAllowance = 16 * 1024 * 1024;
+// zlib cannot inflate more than about 1032 bytes from one; a record that claims more is corrupt.
+constexpr qint64 ZlibMaxRatio = 1032;
+// The fewest bytes one page item takes in a page record (an empty text): bounds the item count.
+constexpr qint64 MinItemBytes = 1 + 1 + 2 + 4 + 4 + 4 + 6 * 8 + 4;
 enum RecordType : quint8 { End = 0, DocumentInfo = 1, Font = 2, Picture = 3, PageRecord = 4 };
 
 QByteArray pngOf(const QImage &image)
@@ -43,8 +52,7 @@ void ArchiveDevice::writeRecord(quint8 type, const QByteArray &fields)
     out << type << quint32(payload.size());
     record += payload;
     if (m_file->write(record) != record.size())
-        throw ReportError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-                              .arg(QDir::toNativeSeparators(m_fileName), m_file->errorString()));
+        throw ReportError(cannotWriteFileMessage(m_fileName, writeFailureReason(*m_file)));
 }
 
 void ArchiveDevice::begin(const Document &document)
@@ -108,12 +116,8 @@ void ArchiveDevice::end(const Document &document)
     out.setVersion(StreamVersion);
     out << quint32(m_pagesWritten) << document.complete;
     writeRecord(End, fields);
-    const bool written = m_file->commit();
-    const QString reason = m_file->errorString();
-    m_file.reset();
-    if (!written)
-        throw ReportError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-                              .arg(QDir::toNativeSeparators(m_fileName), reason));
+    const auto file = std::move(m_file);
+    commitSaveFile(*file, m_fileName);
 }
 
 void ArchiveDevice::abort() noexcept
@@ -126,13 +130,22 @@ namespace {
 
 class ArchiveReader {
 public:
-    explicit ArchiveReader(const QString &fileName) : m_fileName(fileName), m_file(fileName) {}
+    // `device` is open for reading; `fileName` names it in messages.
+    ArchiveReader(QIODevice &device, const QString &fileName) : m_fileName(fileName), m_file(device) {}
 
     Document read()
     {
-        if (!m_file.open(QIODevice::ReadOnly))
-            throw ReportError(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2")
-                                  .arg(QDir::toNativeSeparators(m_fileName), m_file.errorString()));
+        try {
+            return readFile();
+        } catch (const std::bad_alloc &) {
+            throw ReportError(QStringLiteral("Não há memória suficiente para abrir o arquivo de relatório \"%1\".")
+                                  .arg(QDir::toNativeSeparators(m_fileName)));
+        }
+    }
+
+private:
+    Document readFile()
+    {
         const QByteArray header = m_file.read(12);
         if (header.size() < 12 || !header.startsWith(Magic))
             throw ReportError(QStringLiteral("O arquivo \"%1\" não é um arquivo de relatório.")
@@ -146,6 +159,7 @@ public:
                                   .arg(QDir::toNativeSeparators(m_fileName))
                                   .arg(version));
         if (version == 0) corrupt();
+        m_inflateBudget = MaxExpansion * m_file.size() + ExpansionAllowance;
 
         Document doc;
         bool haveInfo = false;
@@ -203,7 +217,6 @@ public:
         }
     }
 
-private:
     [[noreturn]] void corrupt() const
     {
         throw ReportError(QStringLiteral("O arquivo de relatório \"%1\" está corrompido ou incompleto.")
@@ -230,7 +243,14 @@ private:
         // qCompress() starts with the expected size; refuse absurd sizes before inflating.
         const quint32 expected = (quint32(uchar(payload[0])) << 24) | (quint32(uchar(payload[1])) << 16) |
                                  (quint32(uchar(payload[2])) << 8) | quint32(uchar(payload[3]));
-        if (expected > MaxRecordBytes) corrupt();
+        if (expected > MaxRecordBytes || expected > ZlibMaxRatio * (qint64(size) - 4) + 64) corrupt();
+        m_inflated += expected;
+        if (m_inflated > m_inflateBudget)
+            throw ReportError(QStringLiteral("O arquivo de relatório \"%1\" não foi aberto: descompactado, passaria de "
+                                             "%2 MB, mais do que um relatório de %3 KB pode conter.")
+                                  .arg(QDir::toNativeSeparators(m_fileName))
+                                  .arg(m_inflateBudget / (1024 * 1024))
+                                  .arg((m_file.size() + 1023) / 1024));
         QByteArray fields = qUncompress(payload);
         if (fields.size() != qsizetype(expected)) corrupt();
         return fields;
@@ -241,8 +261,9 @@ private:
         Page page;
         quint32 count = 0;
         rec >> count;
-        if (rec.status() != QDataStream::Ok || count > 10'000'000) corrupt();
-        page.items.reserve(qsizetype(std::min<quint32>(count, 100000)));
+        const qint64 left = rec.device()->size() - rec.device()->pos();
+        if (rec.status() != QDataStream::Ok || qint64(count) > left / MinItemBytes) corrupt();
+        page.items.reserve(qsizetype(count));
         for (quint32 i = 0; i < count; ++i) {
             PageItem item;
             quint8 kind = 0;
@@ -268,11 +289,22 @@ private:
     }
 
     QString m_fileName;
-    QFile m_file;
+    QIODevice &m_file;
+    qint64 m_inflateBudget = 0;
+    qint64 m_inflated = 0;
 };
 
 }  // namespace
 
-Document readArchive(const QString &fileName) { return ArchiveReader(fileName).read(); }
+Document readArchive(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ReportError(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2")
+                              .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+    return ArchiveReader(file, fileName).read();
+}
+
+Document readArchive(QIODevice &device, const QString &name) { return ArchiveReader(device, name).read(); }
 
 }  // namespace platform::report

@@ -15,10 +15,13 @@
 //     0 end       quint32 page count, bool complete  (last record)
 // A font or image record comes before the first page that uses it. A reader refuses a newer format
 // version, and a file without its end record, or whose records do not decompress or parse, is corrupt.
+// It also refuses a file whose records would decompress to more than 64 times its size plus 16 MB,
+// before inflating the record that passes that budget, and never runs out of memory silently.
 #include "platform/report/Device.h"
 
 #include <memory>
 
+class QIODevice;
 class QSaveFile;
 
 namespace platform::report {
@@ -48,5 +51,8 @@ private:
 // Reads an archive back. Throws ReportError when the file cannot be read, is not an archive, is of a
 // newer format, or is truncated or corrupt.
 Document readArchive(const QString &fileName);
+// The same from a device open for reading (a whole archive, from its first byte); `name` names it in
+// messages.
+Document readArchive(QIODevice &device, const QString &name);
 
 }  // namespace platform::report

@@ -65,12 +65,9 @@ void PdfDevice::end(const Document &document)
     if (!m_painter) return;
     paintPending();
     m_painter->end();
-    const bool written = m_file->error() == QFileDevice::NoError && m_file->commit();
-    const QString reason = m_file->errorString();
+    const auto file = std::move(m_file);
     release();
-    if (!written)
-        throw ReportError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-                              .arg(QDir::toNativeSeparators(m_fileName), reason));
+    commitSaveFile(*file, m_fileName);
 }
 
 void PdfDevice::abort() noexcept

@@ -4,12 +4,41 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace platform::report {
 
 QString cannotCreateFileMessage(const QString &fileName, const QString &reason)
 {
     return QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(QDir::toNativeSeparators(fileName), reason);
+}
+
+QString cannotWriteFileMessage(const QString &fileName, const QString &reason)
+{
+    return QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(QDir::toNativeSeparators(fileName), reason);
+}
+
+QString writeFailureReason(QSaveFile &file)
+{
+    // When the disk fills in the middle of a block, Qt sees a short write and keeps no reason ("Unknown
+    // error"). One more byte, written straight to the temporary file that is about to be discarded,
+    // gets the system's own.
+    const int handle = file.handle();
+    if (handle >= 0 && ::write(handle, "", 1) < 0) return QString::fromLocal8Bit(std::strerror(errno));
+    return file.errorString();
+}
+
+void commitSaveFile(QSaveFile &file, const QString &fileName)
+{
+    // A write that failed keeps the file in error until it is closed; so does a failed flush.
+    QString reason;
+    if (file.error() != QFileDevice::NoError || !file.flush()) reason = writeFailureReason(file);
+    else if (!file.commit()) reason = file.errorString();
+    if (reason.isEmpty()) return;
+    file.cancelWriting();
+    throw ReportError(cannotWriteFileMessage(fileName, reason));
 }
 
 std::unique_ptr<QSaveFile> openSaveFile(const QString &fileName)

@@ -11,5 +11,13 @@ namespace platform::report {
 std::unique_ptr<QSaveFile> openSaveFile(const QString &fileName);
 
 QString cannotCreateFileMessage(const QString &fileName, const QString &reason);
+QString cannotWriteFileMessage(const QString &fileName, const QString &reason);
+
+// Writes what is still buffered and renames the file into place; throws ReportError with the reason
+// the first write failed for, in the system's words ("No space left on device", ...). QSaveFile alone
+// forgets it once it gives up. The file then is not there, nor its temporary file.
+void commitSaveFile(QSaveFile &file, const QString &fileName);
+// Why the last write to `file` failed, in the system's words; only for a file that will be discarded.
+QString writeFailureReason(QSaveFile &file);
 
 }  // namespace platform::report

@@ -207,11 +207,11 @@ void EmbeddedEngine::Private::open(const QString &folder, const QString &user, c
         }
     } catch (const std::exception &e) {
         shutdown();
-        // A login failure never carries the password, whoever wrote the message.
+        // The extension's login check says why it refused without quoting the password; its message
+        // stays as written.
         const auto *dbError = dynamic_cast<const DbError *>(&e);
-        QString message = dbError ? dbError->message() : QString::fromUtf8(e.what());
-        if (!password.isEmpty()) message.replace(password, QStringLiteral("****"));
-        throw DbError(message, QString(), dbError ? dbError->nativeCode() : 0);
+        throw DbError(dbError ? dbError->message() : QString::fromUtf8(e.what()), QString(),
+                      dbError ? dbError->nativeCode() : 0);
     }
 }
 

@@ -9,6 +9,9 @@ namespace platform::db::embedded {
 
 namespace {
 
+// Parentheses and CASE ... END nested deeper than this are refused.
+constexpr int kMaxNesting = 100;
+
 // Words that never start an operand, so an expression chain stops before them.
 const QSet<QString> &keywords()
 {
@@ -122,6 +125,11 @@ void Rewriter::matchPairs()
         const Token &t = m_tok[i];
         if (t.kind == TokenKind::LParen || isWord(i, "CASE")) {
             open.append(i);
+            // The rewriting descends once per level: a bounded depth keeps it within the stack.
+            if (open.size() > kMaxNesting)
+                fail(QStringLiteral("O comando SQL tem mais de %1 níveis de parênteses ou CASE aninhados; o banco "
+                                    "de dados embutido não o executa.")
+                         .arg(kMaxNesting));
         } else if (t.kind == TokenKind::RParen) {
             while (!open.isEmpty() && m_tok[open.last()].kind != TokenKind::LParen) open.removeLast();
             if (!open.isEmpty()) m_match[open.takeLast()] = i;

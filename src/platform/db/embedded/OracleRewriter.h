@@ -23,7 +23,8 @@
 //     no number raises ORA-01722), as Oracle converts text to a number;
 //   - named parameters ":name" into numbered ones, one number per distinct name (letter case ignored).
 // String literals, quoted names and comments are never touched. An outer join written with "(+)" is
-// refused with a clear message (our SQL uses ANSI joins).
+// refused with a clear message (our SQL uses ANSI joins), and so is a statement with parentheses or
+// CASE nested more than 100 deep.
 #include "platform/db/embedded/OracleFormats.h"
 
 #include <QHash>

@@ -31,6 +31,22 @@ bool run(sqlite3 *db, const QByteArray &sql, const QString &parameter, QString *
     return error->isEmpty();
 }
 
+// The number of objects (tables, views, indexes) the attached schema holds; -1 with SQLite's message
+// when its catalogue cannot be read.
+int objectCount(sqlite3 *db, const QByteArray &quotedSchema, QString *error)
+{
+    const QByteArray sql = "SELECT count(*) FROM " + quotedSchema + ".sqlite_master";
+    sqlite3_stmt *stmt = nullptr;
+    int count = -1;
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        count = sqlite3_column_int(stmt, 0);
+    else
+        *error = lastError(db);
+    sqlite3_finalize(stmt);
+    return count;
+}
+
 }  // namespace
 
 void attachSchemaFolder(sqlite3 *db, const QString &folder)
@@ -68,9 +84,13 @@ void attachSchemaFolder(sqlite3 *db, const QString &folder)
         const int code = sqlite3_errcode(db);
         if (!attached && code != SQLITE_NOTADB && code != SQLITE_CORRUPT)
             throw DbError(QStringLiteral("Não foi possível abrir o arquivo de esquema \"%1\": %2").arg(path, error));
-        if (!attached || !run(db, "SELECT count(*) FROM " + quoted + ".sqlite_master", QString(), &error))
+        const int objects = attached ? objectCount(db, quoted, &error) : -1;
+        if (objects < 0)
             throw DbError(QStringLiteral("O arquivo de esquema \"%1\" está danificado ou não é um banco SQLite: %2")
                               .arg(path, error));
+        // An empty file opens as an empty database: refused here, not as "no such table" mid-report.
+        if (objects == 0)
+            throw DbError(QStringLiteral("O arquivo de esquema \"%1\" está vazio: não tem nenhuma tabela.").arg(path));
     }
 }
 

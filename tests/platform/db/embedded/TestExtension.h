@@ -15,9 +15,7 @@ public:
     void openSession(platform::db::EmbeddedSession &session, const QString &user, const QString &password) override
     {
         if (user.toUpper() != QLatin1String(kUser) || password != QLatin1String(kPassword))
-            throw platform::db::DbError(
-                QStringLiteral("ORA-01017: nome do usuário/senha inválido; log-on negado (senha %1)").arg(password), {},
-                1017);
+            throw platform::db::DbError(QStringLiteral("ORA-01017: nome do usuário/senha inválido; log-on negado"), {}, 1017);
         session.exec(QStringLiteral("ATTACH DATABASE ':memory:' AS ZELTA"));
         session.exec(QStringLiteral("CREATE TABLE ZELTA.CLAUSULA_IN (CHAVE NUMBER(10), NUMERO NUMBER, "
                                     "CARACTER VARCHAR2(200), DATA DATE)"));

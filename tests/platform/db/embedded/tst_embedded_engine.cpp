@@ -469,14 +469,16 @@ private slots:
         QCOMPARE(scalar(*engine, QStringLiteral("SELECT 1 FROM DUAL")), QVariant(1LL));  // the session goes on
     }
 
-    // The extension checks the login; its message never shows the password.
+    // The extension checks the login and says why it refused without quoting the password; the engine
+    // hands its message on whole, even when the password is a word of it.
     void loginIsChecked()
     {
-        const QString error = errorOf([&] {
-            EmbeddedEngine(m_folder.path(), QString::fromLatin1(TestExtension::kUser), QStringLiteral("errada-xyz"), &m_extension);
-        });
-        QVERIFY2(error.startsWith(QLatin1String("ORA-01017")), qPrintable(error));
-        QVERIFY(!error.contains(QLatin1String("errada-xyz")));
+        for (const char *password : {"errada-xyz", "senha", "o"}) {
+            const QString error = errorOf([&] {
+                EmbeddedEngine(m_folder.path(), QString::fromLatin1(TestExtension::kUser), QLatin1String(password), &m_extension);
+            });
+            QCOMPARE(error, QStringLiteral("ORA-01017: nome do usuário/senha inválido; log-on negado"));
+        }
         QVERIFY(openWithExtension()->isOpen());
     }
 
