@@ -150,7 +150,14 @@ void tst_R20Export::archiveConvertsToTheSamePdf()
         p.waitForFinished();
         return QString::fromUtf8(p.readAllStandardOutput());
     };
-    QCOMPARE(text(converted), text(direct));
+    const QString printed = text(direct);
+    QCOMPARE(text(converted), printed);
+    // What an inspector signs: the filter lines, the outputs with their totals, the footer.
+    for (const char *line : {"Linha de Produção: <Todas>", "Data Produção: 05/03/2024 A 05/03/2024", "Ordem Produção: <Todas>",
+                             "Destino: <Todos>", "Produto: <Todos>", "R20", "Produto Descrição", "TOTAL DO DESTINO:",
+                             "TOTAL", "Inspetor da Rastreabilidade", "Supervisor da Rastreabilidade", "Usuario:", "Pag.:"})
+        QVERIFY2(printed.contains(QString::fromUtf8(line)), line);
+    QCOMPARE(printed.count(QStringLiteral("Pag.:")), pages);
 }
 
 QTEST_MAIN(tst_R20Export)
