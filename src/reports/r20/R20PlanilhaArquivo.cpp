@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <cerrno>
+#include <cstring>
 #include <xlsxwriter.h>
 
 using platform::report::ReportError;
@@ -248,8 +250,11 @@ void ArquivoPlanilha::grava()
 {
     for (const auto &folha : m_folhas) folha->termina();
     lxw_workbook *pasta = std::exchange(m_pastaDeTrabalho, nullptr);
+    errno = 0;
     const lxw_error erro = workbook_close(pasta);
-    if (erro != LXW_NO_ERROR) falha(QString::fromUtf8(lxw_strerror(erro)));
+    // A disk that fills is the usual cause: then the system's words say it best.
+    if (erro != LXW_NO_ERROR)
+        falha(errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QString::fromUtf8(lxw_strerror(erro)));
 
     QFile feita(m_pasta.filePath(QStringLiteral("planilha.xlsx")));
     if (!feita.open(QIODevice::ReadOnly)) falha(feita.errorString());

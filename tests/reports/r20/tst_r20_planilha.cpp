@@ -26,18 +26,24 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTest>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using Form = TF_RRastreabilidadeSinteseDesossaV6;
 using platform::db::DataSet;
 
 namespace {
 
-// Two orders with outputs to three destinations and entries, and one order without outputs.
+// Two orders with outputs to four destinations (two US lots of one) and entries, and one order
+// without outputs.
 void plant(R20Plant &p)
 {
     p.order(10);
@@ -50,6 +56,13 @@ void plant(R20Plant &p)
     p.box(4, 102, {{"QUANTIDADE", 3}, {"PESO", 4.25}});
     p.item(103, 10, 2001, kVendaChina);
     p.box(5, 103, {{"QUANTIDADE", 5}, {"PESO", 9.001}});
+    p.item(104, 10, kProdutoEua, kVendaEua);  // two US lots of the same product and destination
+    p.separationLot(1, kProdutoEua, kDia, 7);
+    p.separationLot(2, kProdutoEua, kDia, 8);
+    p.box(7, 104, {{"QUANTIDADE", 2}, {"PESO", 3.5}});
+    p.labelBox(7, 1);
+    p.box(8, 104, {{"QUANTIDADE", 1}, {"PESO", 2.25}});
+    p.labelBox(8, 2);
     p.slaughterLot(60, 3);
     p.carcass(70, 60);
     p.carcass(71, 60);
@@ -389,7 +402,7 @@ void tst_R20Planilha::headlessExport()
     QStringList orders;
     for (const QJsonValue &r : rows(sheet(book, QStringLiteral("Saídas")))) orders << rowTexts(r.toArray()).value(0);
     QCOMPARE(orders, (QStringList{"s:O.P.:General", "n:10:General", "n:10:General", "n:10:General", "n:10:General",
-                                  "n:40:General"}));
+                                  "n:10:General", "n:10:General", "n:40:General"}));
     QCOMPARE(rowTexts(row(sheet(book, QStringLiteral("Entradas")), 0)).value(3), QStringLiteral("s:Habilitação:General"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"dia.xlsx"});  // no temporary file left
 }
@@ -399,7 +412,10 @@ void tst_R20Planilha::failureLeavesNoFile_data()
     QTest::addColumn<QString>("failure");
     QTest::addColumn<QString>("message");
     QTest::newRow("database fails on the second order") << "query" << "ORA-03113";
-    QTest::newRow("disk full") << "file size limit" << "Não foi possível gravar a planilha";
+    QTest::newRow("disk of the file full") << "full tmpfs" << "Não foi possível gravar a planilha";
+    QTest::newRow("every disk full") << "file size limit"
+                               << QStringLiteral("Não foi possível gravar a planilha \"%1\": %2")
+                                      .arg("r20.xlsx", QString::fromLocal8Bit(std::strerror(EFBIG)));
 }
 
 void tst_R20Planilha::failureLeavesNoFile()
@@ -407,8 +423,28 @@ void tst_R20Planilha::failureLeavesNoFile()
     QFETCH(QString, failure);
     QFETCH(QString, message);
     QTemporaryDir dir;
+    // A 64 KB file system that holds the file, full but for 4 KB once the older file is there: the
+    // workbook is made in the temporary folder, and its copy into place fails.
+    const QByteArray mountPoint = QFile::encodeName(dir.path());
+    if (failure == QLatin1String("full tmpfs")
+        && (geteuid() != 0 || ::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k") != 0))
+        QSKIP("a tiny tmpfs needs root and the right to mount");
+    const struct Unmount {
+        QByteArray point;
+        bool mounted;
+        ~Unmount()
+        {
+            if (mounted) ::umount2(point.constData(), MNT_DETACH);
+        }
+    } unmount{mountPoint, failure == QLatin1String("full tmpfs")};
     const QString path = dir.filePath(QStringLiteral("r20.xlsx"));
+    message.replace(QStringLiteral("r20.xlsx"), QDir::toNativeSeparators(path));
     writeOlder(path);
+    if (unmount.mounted) {
+        QFile filler(dir.filePath(QStringLiteral("enche")));
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        QVERIFY(filler.write(QByteArray(QStorageInfo(dir.path()).bytesAvailable() - 4096, 'x')) > 0);
+    }
     const auto form = formOnTheReportDay(false, false);
     R20_STEP(form->run->prepara(form->filtros()));
 
@@ -436,8 +472,11 @@ void tst_R20Planilha::failureLeavesNoFile()
     }
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
+
     QVERIFY2(error.contains(message), qPrintable(error));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"r20.xlsx"});  // no temporary file left
+    QStringList left = QDir(dir.path()).entryList(QDir::Files);
+    left.removeOne(QStringLiteral("enche"));
+    QCOMPARE(left, QStringList{"r20.xlsx"});  // no temporary file left
     QFile older(path);
     QVERIFY(older.open(QIODevice::ReadOnly));
     QCOMPARE(older.readAll(), QByteArray("planilha anterior"));
