@@ -90,7 +90,7 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("empresa"), QStringLiteral("Código da empresa para SetEmpresa depois da conexão."), QStringLiteral("código")});
     parser.addOption({QStringLiteral("modeless"), QStringLiteral("Mostra o relatório sem modo e roda o laço de eventos até a última janela fechar.")});
     parser.addOption({QStringLiteral("no-show"), QStringLiteral("Não mostra o relatório: conecta, seleciona a empresa e libera a biblioteca.")});
-    parser.addOption({QStringLiteral("exportar"), QStringLiteral("Gera o relatório sem janela neste arquivo: .pdf (PDF) ou .raf (arquivo do relatório)."), QStringLiteral("arquivo")});
+    parser.addOption({QStringLiteral("exportar"), QStringLiteral("Gera o relatório sem janela neste arquivo: .pdf (PDF), .raf (arquivo do relatório) ou .xlsx (planilha com os dados)."), QStringLiteral("arquivo")});
     parser.addOption({QStringLiteral("filtros"), QStringLiteral("Com --exportar: arquivo com os filtros (linhas nome=valor, ver o README); - lê da entrada padrão. Sem ele, os padrões do formulário."), QStringLiteral("arquivo")});
     parser.addOption({QStringLiteral("abrir"), QStringLiteral("Mostra este arquivo do relatório (.raf) na janela de visualização, sem banco de dados."), QStringLiteral("arquivo.raf")});
     parser.addOption({QStringLiteral("converter"), QStringLiteral("Com --exportar ARQUIVO.pdf: converte este arquivo do relatório (.raf) para PDF, sem banco de dados."), QStringLiteral("arquivo.raf")});
@@ -187,7 +187,8 @@ int main(int argc, char **argv)
     if (ok && !exportTo.isEmpty()) {
         int pages = 0;
         ok = lib.exportReport(filters.constData(), exportPath.constData(), &pages) == 0 || fail(lib, "R20ExportaRelatorio");
-        if (ok) out << exportTo << ": " << pages << " página(s)." << Qt::endl;
+        if (ok && exportTo.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)) out << exportTo << ": planilha gravada." << Qt::endl;
+        else if (ok) out << exportTo << ": " << pages << " página(s)." << Qt::endl;
     } else if (ok && !parser.isSet(QStringLiteral("no-show"))) {
         const bool modeless = parser.isSet(QStringLiteral("modeless"));
         ok = lib.show(0, modeless ? 0 : 1) == 0 || fail(lib, "Ex_F_RRastreabilidadeSinteseDesossaV6");

@@ -46,6 +46,8 @@ PrintOptions PrintOptions::of(const Report &report)
     o.allowPrintToArchive = report.allowPrintToArchive();
     o.pdfFileName = report.pdfFileName();
     o.archiveFileName = report.archiveFileName();
+    o.spreadsheetFileName = report.spreadsheetFileName();
+    o.spreadsheetWriter = report.spreadsheetWriter();
     return o;
 }
 
@@ -77,6 +79,10 @@ PrintDialog::PrintDialog(const PrintOptions &options, int pageCount, QWidget *pa
     m_toArchive = new QRadioButton(QStringLiteral("Arquivo de &relatório (.raf)"), where);
     m_toArchive->setObjectName(QStringLiteral("rbArchive"));
     m_toArchive->setEnabled(options.allowPrintToArchive);
+    m_toSpreadsheet = new QRadioButton(QStringLiteral("Planilha (&XLSX)"), where);
+    m_toSpreadsheet->setObjectName(QStringLiteral("rbSpreadsheet"));
+    m_toSpreadsheet->setToolTip(QStringLiteral("Os dados do relatório numa planilha, em vez das páginas"));
+    m_toSpreadsheet->setVisible(bool(options.spreadsheetWriter));
     m_file = new QLineEdit(where);
     m_file->setObjectName(QStringLiteral("edtFile"));
     m_file->setMinimumWidth(320);
@@ -96,9 +102,10 @@ PrintDialog::PrintDialog(const PrintOptions &options, int pageCount, QWidget *pa
     whereLayout->addLayout(printerRow);
     whereLayout->addWidget(m_toPdf);
     whereLayout->addWidget(m_toArchive);
+    whereLayout->addWidget(m_toSpreadsheet);
     whereLayout->addLayout(fileRow);
 
-    auto *pages = new QGroupBox(QStringLiteral("Páginas"), this);
+    auto *pages = m_pages = new QGroupBox(QStringLiteral("Páginas"), this);
     m_allPages = new QRadioButton(QStringLiteral("&Todas"), pages);
     m_allPages->setObjectName(QStringLiteral("rbAll"));
     m_somePages = new QRadioButton(QStringLiteral("&De"), pages);
@@ -151,7 +158,7 @@ PrintDialog::PrintDialog(const PrintOptions &options, int pageCount, QWidget *pa
     layout->addLayout(copiesRow);
     layout->addWidget(buttons);
 
-    for (QRadioButton *b : {m_toPrinter, m_toPdf, m_toArchive})
+    for (QRadioButton *b : {m_toPrinter, m_toPdf, m_toArchive, m_toSpreadsheet})
         connect(b, &QRadioButton::toggled, this, [this](bool on) {
             if (on) destinationChanged();
         });
@@ -172,15 +179,20 @@ void PrintDialog::destinationChanged()
     m_file->setEnabled(toFile);
     m_browse->setEnabled(toFile);
     m_copies->setEnabled(!toFile);
+    m_pages->setEnabled(d != Destination::SpreadsheetFile);  // a workbook holds all the data, not pages
     if (!toFile || m_fileEdited) return;
-    const QString name = d == Destination::PdfFile ? m_options.pdfFileName : m_options.archiveFileName;
+    const QString name = d == Destination::PdfFile       ? m_options.pdfFileName
+                         : d == Destination::ArchiveFile ? m_options.archiveFileName
+                                                         : m_options.spreadsheetFileName;
     m_file->setText(QDir::toNativeSeparators(Report::expandFileName(name)));
 }
 
 void PrintDialog::browse()
 {
-    const bool pdf = destination() == Destination::PdfFile;
-    const QString filter = pdf ? QStringLiteral("Arquivos PDF (*.pdf)") : QStringLiteral("Arquivos de relatório (*.raf)");
+    const Destination d = destination();
+    const QString filter = d == Destination::PdfFile       ? QStringLiteral("Arquivos PDF (*.pdf)")
+                           : d == Destination::ArchiveFile ? QStringLiteral("Arquivos de relatório (*.raf)")
+                                                           : QStringLiteral("Planilhas (*.xlsx)");
     const QString chosen = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar como"), fileName(), filter);
     if (chosen.isEmpty()) return;
     m_file->setText(QDir::toNativeSeparators(chosen));
@@ -191,6 +203,7 @@ PrintDialog::Destination PrintDialog::destination() const
 {
     if (m_toPdf->isChecked()) return Destination::PdfFile;
     if (m_toArchive->isChecked()) return Destination::ArchiveFile;
+    if (m_toSpreadsheet->isChecked()) return Destination::SpreadsheetFile;
     return Destination::Printer;
 }
 
@@ -204,7 +217,7 @@ QString PrintDialog::fileName() const
 
 PageRange PrintDialog::pageRange() const
 {
-    if (!m_somePages->isChecked()) return {};
+    if (!m_somePages->isChecked() || destination() == Destination::SpreadsheetFile) return {};
     return PageRange{m_from->value(), m_to->value()};
 }
 
@@ -213,7 +226,8 @@ int PrintDialog::copies() const { return m_copies->value(); }
 void PrintDialog::accept()
 {
     QString problem;
-    if (!m_toPrinter->isChecked() && !m_toPdf->isChecked() && !m_toArchive->isChecked())
+    if (!m_toPrinter->isChecked() && !m_toPdf->isChecked() && !m_toArchive->isChecked()
+        && !m_toSpreadsheet->isChecked())
         problem = QStringLiteral("Escolha onde imprimir.");
     else if (destination() != Destination::Printer && fileName().isEmpty())
         problem = QStringLiteral("Informe o nome do arquivo.");
@@ -221,7 +235,8 @@ void PrintDialog::accept()
              && !makeDocumentsFolder(QFileInfo(fileName()).absolutePath()))
         problem = QStringLiteral("A pasta \"%1\" não existe.")
                       .arg(QDir::toNativeSeparators(QFileInfo(fileName()).absolutePath()));
-    else if (m_somePages->isChecked() && m_from->value() > m_to->value())
+    else if (m_somePages->isChecked() && destination() != Destination::SpreadsheetFile
+             && m_from->value() > m_to->value())
         problem = QStringLiteral("A página inicial é maior que a final.");
     if (!problem.isEmpty()) {
         QMessageBox::warning(this, windowTitle(), problem);

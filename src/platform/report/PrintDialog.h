@@ -1,12 +1,15 @@
 #pragma once
 // The report engine's own print dialog: where the pages go (a printer, a PDF file or an archive
-// file), which pages, and how many copies.
+// file), which pages, and how many copies; or, for a report that has a spreadsheet writer, a workbook
+// of its data instead of pages.
 #include "platform/report/Device.h"
 
 #include <QDialog>
+#include <functional>
 
 class QButtonGroup;
 class QComboBox;
+class QGroupBox;
 class QLineEdit;
 class QRadioButton;
 class QSpinBox;
@@ -24,6 +27,9 @@ struct PrintOptions {
     bool allowPrintToArchive = true;
     QString pdfFileName = QStringLiteral("($MyDocuments)/Report.pdf");
     QString archiveFileName = QStringLiteral("($MyDocuments)/ReportArchive.raf");
+    QString spreadsheetFileName = QStringLiteral("($MyDocuments)/Report.xlsx");
+    // Writes the workbook into the chosen file; empty: no workbook is offered.
+    std::function<void(const QString &fileName)> spreadsheetWriter;
 
     static PrintOptions of(const Report &report);
 };
@@ -31,7 +37,7 @@ struct PrintOptions {
 class PrintDialog : public QDialog {
     Q_OBJECT
 public:
-    enum class Destination { Printer, PdfFile, ArchiveFile };
+    enum class Destination { Printer, PdfFile, ArchiveFile, SpreadsheetFile };
 
     // `pageCount` bounds the page range when the pages are known (0: not known yet).
     PrintDialog(const PrintOptions &options, int pageCount, QWidget *parent = nullptr);
@@ -39,7 +45,7 @@ public:
     Destination destination() const;
     QString printerName() const;
     QString fileName() const;  // absolute, for the file destinations
-    PageRange pageRange() const;
+    PageRange pageRange() const;  // all pages for a workbook
     int copies() const;
 
     void accept() override;  // checks the choices; a wrong one is shown and the dialog stays
@@ -53,8 +59,10 @@ private:
     QComboBox *m_printers;
     QRadioButton *m_toPdf;
     QRadioButton *m_toArchive;
+    QRadioButton *m_toSpreadsheet;
     QLineEdit *m_file;
     QToolButton *m_browse;
+    QGroupBox *m_pages;
     QRadioButton *m_allPages;
     QRadioButton *m_somePages;
     QSpinBox *m_from;

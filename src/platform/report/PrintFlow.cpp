@@ -5,6 +5,7 @@
 #include "platform/report/PrinterDevice.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportError.h"
+#include "platform/ui/BusyCursor.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -65,6 +66,12 @@ bool printWithDialog(const PrintOptions &options, int pageCount, QWidget *parent
     PrintDialog dialog(options, pageCount, parent);
     if (dialog.exec() != QDialog::Accepted) return false;
 
+    if (dialog.destination() == PrintDialog::Destination::SpreadsheetFile) {
+        // The report's data, not its pages: no page is made.
+        const platform::ui::BusyCursor busy;
+        options.spreadsheetWriter(dialog.fileName());
+        return true;
+    }
     const PageRange range = dialog.pageRange();
     std::unique_ptr<QPrinter> printer;
     std::unique_ptr<Device> device;
@@ -83,6 +90,8 @@ bool printWithDialog(const PrintOptions &options, int pageCount, QWidget *parent
     case PrintDialog::Destination::ArchiveFile:
         device = std::make_unique<ArchiveDevice>(dialog.fileName());
         break;
+    case PrintDialog::Destination::SpreadsheetFile:  // written above
+        return true;
     }
     int total = 0;
     if (pageCount > 0) {

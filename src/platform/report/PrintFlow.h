@@ -1,6 +1,7 @@
 #pragma once
 // Printing through the engine's print dialog: the user picks the destination and pages, the pages go
-// to a printer, a PDF file or an archive file, with a progress window that can cancel.
+// to a printer, a PDF file or an archive file, with a progress window that can cancel; or the options'
+// spreadsheet writer writes its workbook (no page is produced).
 #include "platform/report/PrintDialog.h"
 
 #include <functional>
@@ -11,8 +12,8 @@ namespace platform::report {
 // when cancelled.
 using PageProducer = std::function<bool(Device &device, PageRange range)>;
 
-// Shows the print dialog, then produces the pages into the chosen device. Returns false when the
-// user cancelled the dialog or the progress window. Errors (a file that cannot be written, a
+// Shows the print dialog, then produces the pages into the chosen device, or calls the spreadsheet
+// writer with the chosen file. Returns false when the user cancelled the dialog or the progress window. Errors (a file that cannot be written, a
 // handler's failure) are thrown after the device has removed what it had started.
 bool printWithDialog(const PrintOptions &options, int pageCount, QWidget *parent, const PageProducer &produce);
 

@@ -54,7 +54,16 @@ public:
     void setPdfFileName(const QString &name) { m_pdfFileName = name; }
     QString archiveFileName() const { return m_archiveFileName; }
     void setArchiveFileName(const QString &name) { m_archiveFileName = name; }
+    QString spreadsheetFileName() const { return m_spreadsheetFileName; }
+    void setSpreadsheetFileName(const QString &name) { m_spreadsheetFileName = name; }
     static QString expandFileName(const QString &name);  // replaces ($MyDocuments)
+
+    // A report that can give the data it runs on as a workbook offers it in the print dialog: the
+    // writer writes that workbook into the file it is given (absolute path), or throws and leaves no
+    // file. Empty (the default): no workbook is offered.
+    using SpreadsheetWriter = std::function<void(const QString &fileName)>;
+    const SpreadsheetWriter &spreadsheetWriter() const { return m_spreadsheetWriter; }
+    void setSpreadsheetWriter(SpreadsheetWriter writer) { m_spreadsheetWriter = std::move(writer); }
 
     // Preview aids.
     bool cachePages() const { return m_cachePages; }
@@ -67,7 +76,8 @@ public:
     void setShortDateFormat(const QString &format) { m_shortDateFormat = format; }
 
     // Screen: print() and printToDevices() generate into the attached devices (the viewer).
-    // Printer: print() shows the engine's print dialog (printer, PDF file or archive file; page range).
+    // Printer: print() shows the engine's print dialog (printer, PDF file or archive file; page range;
+    // a workbook when the report has a spreadsheet writer).
     DeviceType deviceType() const { return m_deviceType; }
     void setDeviceType(DeviceType type) { m_deviceType = type; }
 
@@ -114,6 +124,8 @@ private:
     bool m_allowPrintToArchive = true;
     QString m_pdfFileName = QStringLiteral("($MyDocuments)/Report.pdf");
     QString m_archiveFileName = QStringLiteral("($MyDocuments)/ReportArchive.raf");
+    QString m_spreadsheetFileName = QStringLiteral("($MyDocuments)/Report.xlsx");
+    SpreadsheetWriter m_spreadsheetWriter;
     bool m_cachePages = true;
     bool m_previewThumbnails = true;
     QString m_shortDateFormat = QStringLiteral("dd/MM/yyyy");

@@ -6,6 +6,7 @@
 #include "platform/report/PdfDevice.h"
 #include "platform/report/Report.h"
 #include "reports/r20/R20FiltrosTexto.h"
+#include "reports/r20/R20Run.h"
 #include "reports/r20/U_RRastreabilidadeSinteseDesossaV6.h"
 #include "session/DatabaseRoutines.h"
 
@@ -24,14 +25,16 @@ namespace r20 {
 
 namespace {
 
-enum class Saida { Pdf, Arquivo };
+enum class Saida { Pdf, Arquivo, Planilha };
 
 Saida tipoDeSaida(const QString &arquivo)
 {
     const QString sufixo = QFileInfo(arquivo).suffix().toLower();
     if (sufixo == QLatin1String("pdf")) return Saida::Pdf;
     if (sufixo == QLatin1String("raf")) return Saida::Arquivo;
-    throw DbError(QStringLiteral("O arquivo de saída \"%1\" precisa terminar em .pdf (PDF) ou .raf (arquivo do relatório).")
+    if (sufixo == QLatin1String("xlsx")) return Saida::Planilha;
+    throw DbError(QStringLiteral("O arquivo de saída \"%1\" precisa terminar em .pdf (PDF), .raf (arquivo do relatório) "
+                                 "ou .xlsx (planilha).")
                       .arg(arquivo));
 }
 
@@ -113,6 +116,12 @@ int exportaRelatorio(const QString &filtros, const QString &arquivo, QWidget *ow
     TF_RRastreabilidadeSinteseDesossaV6 form(owner);
     form.FormShow();  // the defaults of a shown form, without the window
     aplica(form, valores);
+    if (saida == Saida::Planilha) {
+        // The same run's data, through the report's own workbook writer; a workbook has no pages.
+        form.run->prepara(form.filtros());
+        form.ppRelatorio->spreadsheetWriter()(arquivo);
+        return 0;
+    }
     const std::unique_ptr<Device> device = dispositivo(saida, arquivo);
     if (!form.geraRelatorio(*device)) throw DbError(QStringLiteral("A geração do relatório foi cancelada."));
     return form.ppRelatorio->document() ? int(form.ppRelatorio->document()->pages.size()) : 0;

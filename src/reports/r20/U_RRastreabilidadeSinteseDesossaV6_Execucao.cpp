@@ -6,6 +6,7 @@
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/MessageBoxes.h"
 #include "reports/r20/R20Layout.h"
+#include "reports/r20/R20Planilha.h"
 #include "reports/r20/R20Run.h"
 #include "session/DatabaseRoutines.h"
 
@@ -34,6 +35,8 @@ void TF_RRastreabilidadeSinteseDesossaV6::montaRelatorio()
     // Before each production order's header: that order's entries, queried again.
     layout->reabreEntradas = [this] { run->reabreEntradas(); };
     ppRelatorio = layout->ppRelatorio;
+    // The print dialog also offers the run's data as a workbook.
+    ppRelatorio->setSpreadsheetWriter([this](const QString &arquivo) { r20::gravaPlanilha(*layout, arquivo); });
 }
 
 r20::R20LayoutInputs TF_RRastreabilidadeSinteseDesossaV6::entradasDoLayout() const

@@ -109,7 +109,7 @@ void tst_R20Export::pagesWritten_data()
     QTest::addColumn<QString>("error");
     QTest::newRow("pdf") << "dia.pdf" << QString();
     QTest::newRow("archive") << "dia.raf" << QString();
-    QTest::newRow("other extension") << "dia.txt" << "precisa terminar em .pdf (PDF) ou .raf";
+    QTest::newRow("other extension") << "dia.txt" << "precisa terminar em .pdf (PDF), .raf (arquivo do relatório) ou .xlsx";
     QTest::newRow("folder that does not exist") << "nada/dia.pdf" << "Não é possível gravar o arquivo";
 }
 
