@@ -63,9 +63,10 @@ QString resolvePrinterName(const QString &name)
             throw ReportError(QStringLiteral("Nenhuma impressora padrão está definida neste computador. %1").arg(queuesThereAre(queues)));
         return byDefault;
     }
-    if (!queues.contains(wanted))
-        throw ReportError(QStringLiteral("A impressora \"%1\" não existe neste computador. %2").arg(wanted, queuesThereAre(queues)));
-    return wanted;
+    // Queue names are the same in any case to the print server.
+    for (const QString &queue : queues)
+        if (queue.compare(wanted, Qt::CaseInsensitive) == 0) return queue;
+    throw ReportError(QStringLiteral("A impressora \"%1\" não existe neste computador. %2").arg(wanted, queuesThereAre(queues)));
 }
 
 void selectPrinter(QPrinter &printer, const QString &name)
