@@ -17,6 +17,7 @@ void dbSyncXE(const QString &connectionText);  // configures DBXConnection and o
 void setEmpresa(double codigoEmpresa);
 void showR20(bool modal);
 int exportaR20(const QString &filtros, const QString &arquivo);            // pages written
+int imprimeR20(const QString &filtros, const QString &fila);                // pages printed
 int converteArquivoR20(const QString &arquivoRaf, const QString &arquivoPdf);  // pages written
 // Destroys the two dialogs, then Global_Library; a second call finds nothing to do. An application
 // object the library made itself goes too, with the owner window.

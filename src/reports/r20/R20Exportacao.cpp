@@ -4,6 +4,8 @@
 #include "platform/db/DbTypes.h"
 #include "platform/report/Archive.h"
 #include "platform/report/PdfDevice.h"
+#include "platform/report/PrintQueue.h"
+#include "platform/report/PrinterDevice.h"
 #include "platform/report/Report.h"
 #include "reports/r20/R20FiltrosTexto.h"
 #include "reports/r20/U_RRastreabilidadeSinteseDesossaV6.h"
@@ -15,6 +17,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QSaveFile>
 
 using platform::db::DbError;
@@ -102,6 +105,17 @@ void aplica(TF_RRastreabilidadeSinteseDesossaV6 &form, const R20FiltrosTexto &f)
     marca(form.cbQuebraLoteEUA, f.cbQuebraLoteEUA);
 }
 
+// The filter form (made, never shown) with the defaults it takes when shown and then `valores`, its
+// run, and the report into `device`. Returns the number of pages.
+int gera(const R20FiltrosTexto &valores, Device &device, QWidget *owner)
+{
+    TF_RRastreabilidadeSinteseDesossaV6 form(owner);
+    form.FormShow();  // the defaults of a shown form, without the window
+    aplica(form, valores);
+    if (!form.geraRelatorio(device)) throw DbError(QStringLiteral("A geração do relatório foi cancelada."));
+    return form.ppRelatorio->document() ? int(form.ppRelatorio->document()->pages.size()) : 0;
+}
+
 }  // namespace
 
 int exportaRelatorio(const QString &filtros, const QString &arquivo, QWidget *owner)
@@ -110,12 +124,17 @@ int exportaRelatorio(const QString &filtros, const QString &arquivo, QWidget *ow
     const R20FiltrosTexto valores = leFiltrosTexto(filtros);
     verificaGravacao(arquivo);
 
-    TF_RRastreabilidadeSinteseDesossaV6 form(owner);
-    form.FormShow();  // the defaults of a shown form, without the window
-    aplica(form, valores);
     const std::unique_ptr<Device> device = dispositivo(saida, arquivo);
-    if (!form.geraRelatorio(*device)) throw DbError(QStringLiteral("A geração do relatório foi cancelada."));
-    return form.ppRelatorio->document() ? int(form.ppRelatorio->document()->pages.size()) : 0;
+    return gera(valores, *device, owner);
+}
+
+int imprimeRelatorio(const QString &filtros, const QString &fila, QWidget *owner)
+{
+    const R20FiltrosTexto valores = leFiltrosTexto(filtros);
+    QPrinter impressora(QPrinter::HighResolution);
+    selectPrinter(impressora, fila);
+    PrinterDevice device(&impressora);
+    return gera(valores, device, owner);
 }
 
 int converteArquivo(const QString &arquivoRaf, const QString &arquivoPdf)
