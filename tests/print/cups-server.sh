@@ -10,8 +10,10 @@
 #
 # What the print tests find in DIR:
 #   cups.sock       the server's socket (CUPS_SERVER); etc/client.conf points at it too
-#   pdf/            the PDF of every printed job: job_<id>-<title>.pdf (cups-pdf's output folder)
+#   pdf/            the PDF of every printed job, "job_<id>" in its name (cups-pdf's output folder)
 #   motivo          present only when the server is not running: the reason, in one line
+#   log/            the server's and cups-pdf's logs
+# The filters of the server run as the user lp, who must reach DIR: the tests' build puts it in /tmp.
 #
 # Queues, both virtual PDF printers:
 #   Inspecao    the server's default; A4 paper, prints to the paper's edge
@@ -72,7 +74,7 @@ skip() {
 case "$acao" in
   stop)
     stop_server
-    [ -f "$DIR/motivo" ] || echo "servidor de impressão de teste parado" >"$DIR/motivo"
+    [ -f "$DIR/motivo" ] || echo "o servidor de impressão de teste está parado (./run test o inicia; ou tests/print/cups-server.sh start $DIR)" >"$DIR/motivo"
     exit 0
     ;;
   start) ;;
@@ -82,7 +84,7 @@ case "$acao" in
     ;;
 esac
 
-inicio=$(date +%s.%N)
+inicio=$(date +%s%N)
 stop_server  # a server left by an earlier run on this folder
 rm -rf "${DIR:?}"/{etc,spool,tmp,cache,state,log,pdf,cups-pdf,motivo,cups.sock}
 mkdir -p "$DIR"/{etc,spool,tmp,cache,state,log,pdf,cups-pdf}
@@ -117,7 +119,8 @@ SystemGroup root
 FileDevice No
 EOF
 
-# Only the private socket; no network port, no browsing, no web interface.
+# Only the private socket; no network port, no browsing, no web interface. Anyone on this computer may
+# print and see the jobs; only root changes queues (identified by the socket's peer credentials).
 cat >"$DIR/etc/cupsd.conf" <<EOF
 Listen $DIR/cups.sock
 Browsing No
@@ -129,7 +132,7 @@ ErrorPolicy abort-job
 PreserveJobHistory Yes
 PreserveJobFiles No
 MaxJobs 0
-DefaultAuthType None
+DefaultAuthType Basic
 <Location />
   Order allow,deny
   Allow from all
@@ -139,6 +142,11 @@ DefaultAuthType None
   JobPrivateValues none
   SubscriptionPrivateAccess all
   SubscriptionPrivateValues none
+  <Limit CUPS-Add-Modify-Printer CUPS-Delete-Printer CUPS-Add-Modify-Class CUPS-Delete-Class CUPS-Set-Default CUPS-Get-Devices Pause-Printer Resume-Printer Enable-Printer Disable-Printer CUPS-Accept-Jobs CUPS-Reject-Jobs Cancel-Jobs Purge-Jobs>
+    AuthType Default
+    Require user @SYSTEM
+    Order deny,allow
+  </Limit>
   <Limit All>
     Order deny,allow
   </Limit>
@@ -166,13 +174,12 @@ setsid /usr/sbin/cupsd -f -c "$DIR/etc/cupsd.conf" -s "$DIR/etc/cups-files.conf"
   </dev/null >"$DIR/log/cupsd.out" 2>&1 &
 echo $! >"$DIR/cupsd.pid"
 
-for _ in $(seq 100); do
-  [ -S "$CUPS_SERVER" ] && timeout 5 lpstat -r >/dev/null 2>&1 && break
-  kill -0 "$(cat "$DIR/cupsd.pid")" 2>/dev/null || break
+prazo=$((SECONDS + 15))
+until [ -S "$CUPS_SERVER" ] && timeout 3 lpstat -r >/dev/null 2>&1; do
+  kill -0 "$(cat "$DIR/cupsd.pid")" 2>/dev/null && [ $SECONDS -lt $prazo ] \
+    || skip "o cupsd não respondeu em $CUPS_SERVER: $(tail -n 3 "$DIR/log/error_log" "$DIR/log/cupsd.out" 2>/dev/null | tr '\n' ' ')"
   sleep 0.1
 done
-timeout 5 lpstat -r >/dev/null 2>&1 \
-  || skip "o cupsd não respondeu em $CUPS_SERVER: $(tail -n 3 "$DIR/log/error_log" "$DIR/log/cupsd.out" 2>/dev/null | tr '\n' ' ')"
 
 # Expedicao's driver: cups-pdf's, with Letter as its paper and a margin of 12 points.
 sed -e 's/^\*Default\(PageSize\|PageRegion\|ImageableArea\|PaperDimension\): A4/*Default\1: Letter/' \
@@ -191,7 +198,7 @@ cria_fila Inspecao "$PPD"
 cria_fila Expedicao "$DIR/etc/expedicao.ppd"
 saida=$(timeout 20 lpadmin -d "$PADRAO" 2>&1) || skip "lpadmin não definiu a fila padrão: $saida"
 
-fim=$(date +%s.%N)
-printf 'Servidor de impressão de teste pronto em %.2f s (%s; filas Inspecao e Expedicao, padrão %s)\n' \
-  "$(echo "$fim - $inicio" | bc -l 2>/dev/null || echo 0)" "$CUPS_SERVER" "$PADRAO"
+ms=$((($(date +%s%N) - inicio) / 1000000))
+printf 'Servidor de impressão de teste pronto em %d,%03d s (%s; filas Inspecao e Expedicao, padrão %s)\n' \
+  $((ms / 1000)) $((ms % 1000)) "$CUPS_SERVER" "$PADRAO"
 exit 0
