@@ -50,9 +50,9 @@ QString serverProblem()
         return QStringLiteral("o servidor de impressão de teste não está rodando (%1): ./run test o inicia com "
                               "tests/print/cups-server.sh").arg(folder);
     const QStringList queues = QPrinterInfo::availablePrinterNames();
-    if (!queues.contains(kInspecao) || !queues.contains(kExpedicao))
-        return QStringLiteral("o servidor de impressão de teste não mostra as filas %1 e %2 (mostra: %3)")
-            .arg(kInspecao, kExpedicao, queues.join(QStringLiteral(", ")));
+    if (!queues.contains(kInspecao) || !queues.contains(kExpedicao) || !queues.contains(kManutencao))
+        return QStringLiteral("o servidor de impressão de teste não mostra as filas %1, %2 e %3 (mostra: %4)")
+            .arg(kInspecao, kExpedicao, kManutencao, queues.join(QStringLiteral(", ")));
     return {};
 }
 

@@ -19,7 +19,10 @@ inline const QString kInspecao = QStringLiteral("Inspecao");
 // Like an office laser printer: Letter unless the job asks for another paper, 12 pt margins.
 inline const QString kExpedicao = QStringLiteral("Expedicao");
 
-// Why the print tests cannot run here; empty when the server runs with both queues.
+// Refuses every job ("em manutenção").
+inline const QString kManutencao = QStringLiteral("Manutencao");
+
+// Why the print tests cannot run here; empty when the server runs with its three queues.
 QString serverProblem();
 
 struct Job {

@@ -19,6 +19,7 @@
 #   Inspecao    the server's default; A4 paper, prints to the paper's edge
 #   Expedicao   like an office laser printer: Letter paper unless the job asks for another, and
 #               4 mm that it cannot print on along every edge
+#   Manutencao  refuses every job ("em manutenção")
 #
 # cups-pdf reads its settings only from /etc/cups: each server gets its own instance file there,
 # /etc/cups/cups-pdf-r20-<hash of DIR>.conf, marked as ours, made at start and removed at stop.
@@ -90,7 +91,7 @@ rm -rf "${DIR:?}"/{etc,spool,tmp,cache,state,log,pdf,cups-pdf,motivo,cups.sock}
 mkdir -p "$DIR"/{etc,spool,tmp,cache,state,log,pdf,cups-pdf}
 
 [ "$(id -u)" -eq 0 ] || skip "os testes de impressão precisam de root (o cupsd próprio e o filtro cups-pdf rodam como root)"
-for f in /usr/sbin/cupsd /usr/sbin/lpadmin /usr/bin/lpstat "$BACKEND" "$PPD"; do
+for f in /usr/sbin/cupsd /usr/sbin/lpadmin /usr/sbin/cupsreject /usr/bin/lpstat "$BACKEND" "$PPD"; do
   [ -e "$f" ] || skip "falta $f (pacotes cups e printer-driver-cups-pdf)"
 done
 [ -d /etc/cups ] || skip "falta a pasta /etc/cups (pacote printer-driver-cups-pdf)"
@@ -196,9 +197,11 @@ cria_fila() {  # cria_fila NOME PPD
 }
 cria_fila Inspecao "$PPD"
 cria_fila Expedicao "$DIR/etc/expedicao.ppd"
+cria_fila Manutencao "$PPD"
+saida=$(timeout 20 cupsreject -r "em manutenção" Manutencao 2>&1) || skip "cupsreject falhou: $saida"
 saida=$(timeout 20 lpadmin -d "$PADRAO" 2>&1) || skip "lpadmin não definiu a fila padrão: $saida"
 
 ms=$((($(date +%s%N) - inicio) / 1000000))
-printf 'Servidor de impressão de teste pronto em %d,%03d s (%s; filas Inspecao e Expedicao, padrão %s)\n' \
+printf 'Servidor de impressão de teste pronto em %d,%03d s (%s; filas Inspecao, Expedicao e Manutencao, padrão %s)\n' \
   $((ms / 1000)) $((ms % 1000)) "$CUPS_SERVER" "$PADRAO"
 exit 0

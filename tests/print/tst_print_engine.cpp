@@ -1,7 +1,7 @@
 // The report engine on a real print server: the print dialog and the printer device send the report
 // to a CUPS queue, and the PDF that the virtual printer makes of the job is read back (pages, range,
 // copies, paper, text, fonts, positions). The printer named in the report, a queue that does not exist,
-// a run that fails half-way, and printing from the preview.
+// a run that fails half-way, a queue that refuses the job, and printing from the preview.
 #include "PrintServer.h"
 #include "platform/report/DialogAnswer.h"
 #include "platform/report/ReportFixture.h"
@@ -84,6 +84,7 @@ private slots:
     void throughTheDialog();
     void missingQueueIsNamedAndNothingPrints();
     void failedRunPrintsNothing();
+    void refusedJobIsReported();
     void previewPrintsThePagesShown();
 
 private:
@@ -148,7 +149,7 @@ void tst_PrintEngine::resolvesPrinterNames_data()
     QTest::newRow("a queue, blanks around") << " Expedicao " << kExpedicao << QString();
     QTest::newRow("a queue that does not exist")
         << "Balanca-3" << QString()
-        << "A impressora \"Balanca-3\" não existe neste computador. Impressoras disponíveis: Expedicao, Inspecao.";
+        << "A impressora \"Balanca-3\" não existe neste computador. Impressoras disponíveis: Expedicao, Inspecao, Manutencao.";
     QTest::newRow("a queue's name in another case") << "inspecao" << kInspecao << QString();
 }
 
@@ -262,7 +263,7 @@ void tst_PrintEngine::missingQueueIsNamedAndNothingPrints()
     QVERIFY(!report.print());
     QCOMPARE(shown, QStringLiteral("Balanca-3"));  // the report's printer, not silently another
     QCOMPARE(message, QStringLiteral("A impressora \"Balanca-3\" não existe neste computador. "
-                                     "Impressoras disponíveis: Expedicao, Inspecao."));
+                                     "Impressoras disponíveis: Expedicao, Inspecao, Manutencao."));
     QVERIFY(stayedOpen);
     QCOMPARE(lastJobId(), last);
 }
@@ -289,6 +290,23 @@ void tst_PrintEngine::failedRunPrintsNothing()
     const QString pdf = printedJob(last, report.documentName(), kInspecao);
     QVERIFY2(!pdf.startsWith('!'), qPrintable(pdf));
     QCOMPARE(pageTexts(pdf), m_exportedTexts);
+}
+
+void tst_PrintEngine::refusedJobIsReported()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    selectPrinter(printer, kManutencao);
+    PrinterDevice device(&printer);
+    const int last = lastJobId();
+    QString message;
+    try {
+        m_list->report.generate(device);
+    } catch (const ReportError &e) {
+        message = e.message();
+    }
+    QVERIFY2(message.startsWith(QStringLiteral("A impressora \"Manutencao\" não aceitou o relatório: ")), qPrintable(message));
+    QCOMPARE(device.jobId(), 0);
+    QCOMPARE(lastJobId(), last);
 }
 
 void tst_PrintEngine::previewPrintsThePagesShown()

@@ -154,7 +154,7 @@ void tst_PrintR20::missingQueueStopsBeforeTheReport()
         message = e.message();
     }
     QCOMPARE(message, QStringLiteral("A impressora \"Balanca-3\" não existe neste computador. "
-                                     "Impressoras disponíveis: Expedicao, Inspecao."));
+                                     "Impressoras disponíveis: Expedicao, Inspecao, Manutencao."));
     QCOMPARE(lastJobId(), last);
 }
 

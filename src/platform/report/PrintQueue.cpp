@@ -59,6 +59,7 @@ QString resolvePrinterName(const QString &name)
     const QString wanted = name.trimmed();
     if (isDefaultPrinterName(wanted)) {
         const QString byDefault = QPrinterInfo::defaultPrinterName();
+        if (queues.isEmpty()) throw ReportError(queuesThereAre(queues));
         if (byDefault.isEmpty() || !queues.contains(byDefault))
             throw ReportError(QStringLiteral("Nenhuma impressora padrão está definida neste computador. %1").arg(queuesThereAre(queues)));
         return byDefault;
