@@ -67,6 +67,18 @@ R20_EXPORT int R20ExportaRelatorio(const char *filtros, const char *arquivo, int
     });
 }
 
+// Prints the R20 report without any window on a printer queue of the system ("Default" or empty: the
+// default queue), with the same filter lines as R20ExportaRelatorio. `paginas`, when given, receives
+// the number of pages printed. A queue that does not exist fails before any query, naming it.
+R20_EXPORT int R20ImprimeRelatorio(const char *filtros, const char *fila, int *paginas)
+{
+    return guarded([&] {
+        const int impressas = host::imprimeR20(filtros ? QString::fromLocal8Bit(filtros) : QString(),
+                                               fila ? QString::fromLocal8Bit(fila) : QString());
+        if (paginas) *paginas = impressas;
+    });
+}
+
 // Writes a report archive (.raf) as a PDF file, without any window and without a database.
 R20_EXPORT int R20ConverteArquivo(const char *arquivoRaf, const char *arquivoPdf, int *paginas)
 {

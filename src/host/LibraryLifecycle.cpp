@@ -167,6 +167,13 @@ int exportaR20(const QString &filtros, const QString &arquivo)
     return r20::exportaRelatorio(filtros, arquivo, g_owner);
 }
 
+int imprimeR20(const QString &filtros, const QString &fila)
+{
+    ensureStarted();
+    if (!Global_Library) throw platform::db::DbError(QStringLiteral("A biblioteca já foi liberada (LibExit)."));
+    return r20::imprimeRelatorio(filtros, fila, g_owner);
+}
+
 int converteArquivoR20(const QString &arquivoRaf, const QString &arquivoPdf)
 {
     ensureStarted();

@@ -20,6 +20,7 @@ void dbSyncXE(const QString &connectionText);  // configures DBXConnection and o
 void setEmpresa(double codigoEmpresa);
 void showR20(bool modal);
 int exportaR20(const QString &filtros, const QString &arquivo);            // pages written
+int imprimeR20(const QString &filtros, const QString &fila);                // pages printed
 int converteArquivoR20(const QString &arquivoRaf, const QString &arquivoPdf);  // pages written
 void abreArquivoR20(const QString &arquivoRaf);                              // the preview, modal
 // Destroys the two dialogs, then Global_Library. An application object the library made itself goes

@@ -28,6 +28,7 @@ struct Library {
     ExportFn exportReport = nullptr;
     ExportFn convertArchive = nullptr;
     OpenFn openArchive = nullptr;
+    ExportFn printReport = nullptr;
 };
 
 // The whole of a file's bytes, or of standard input for "-".
@@ -67,11 +68,12 @@ int main(int argc, char **argv)
     bool wantsWindow = true;
     for (int i = 1; i < argc; ++i)
         if (QByteArray(argv[i]) == "--no-show" || QByteArray(argv[i]) == "--help" || QByteArray(argv[i]) == "-h"
-            || QByteArray(argv[i]) == "--exportar")
+            || QByteArray(argv[i]) == "--exportar" || QByteArray(argv[i]) == "--imprimir")
             wantsWindow = false;
     // An export shows no window: the application the library makes draws off screen, display or not.
     for (int i = 1; i < argc; ++i)
-        if (QByteArray(argv[i]) == "--exportar" && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        if ((QByteArray(argv[i]) == "--exportar" || QByteArray(argv[i]) == "--imprimir")
+            && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QApplication> app;
     if (wantsWindow) app = std::make_unique<QApplication>(argc, argv);
@@ -91,7 +93,8 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("modeless"), QStringLiteral("Mostra o relatório sem modo e roda o laço de eventos até a última janela fechar.")});
     parser.addOption({QStringLiteral("no-show"), QStringLiteral("Não mostra o relatório: conecta, seleciona a empresa e libera a biblioteca.")});
     parser.addOption({QStringLiteral("exportar"), QStringLiteral("Gera o relatório sem janela neste arquivo: .pdf (PDF), .raf (arquivo do relatório) ou .xlsx (planilha com os dados)."), QStringLiteral("arquivo")});
-    parser.addOption({QStringLiteral("filtros"), QStringLiteral("Com --exportar: arquivo com os filtros (linhas nome=valor, ver o README); - lê da entrada padrão. Sem ele, os padrões do formulário."), QStringLiteral("arquivo")});
+    parser.addOption({QStringLiteral("imprimir"), QStringLiteral("Imprime o relatório sem janela nesta fila de impressão do sistema (CUPS; Default: a impressora padrão)."), QStringLiteral("fila")});
+    parser.addOption({QStringLiteral("filtros"), QStringLiteral("Com --exportar ou --imprimir: arquivo com os filtros (linhas nome=valor, ver o README); - lê da entrada padrão. Sem ele, os padrões do formulário."), QStringLiteral("arquivo")});
     parser.addOption({QStringLiteral("abrir"), QStringLiteral("Mostra este arquivo do relatório (.raf) na janela de visualização, sem banco de dados."), QStringLiteral("arquivo.raf")});
     parser.addOption({QStringLiteral("converter"), QStringLiteral("Com --exportar ARQUIVO.pdf: converte este arquivo do relatório (.raf) para PDF, sem banco de dados."), QStringLiteral("arquivo.raf")});
     if (!parser.parse(arguments)) {
@@ -112,6 +115,11 @@ int main(int argc, char **argv)
     const bool converting = parser.isSet(QStringLiteral("converter"));
     const bool opening = parser.isSet(QStringLiteral("abrir"));
     const QString exportTo = parser.value(QStringLiteral("exportar"));
+    const bool printing = parser.isSet(QStringLiteral("imprimir"));
+    if (printing && (parser.isSet(QStringLiteral("exportar")) || converting)) {
+        err << "r20-host: --imprimir não se combina com --exportar nem com --converter." << Qt::endl;
+        return 2;
+    }
     if (converting && exportTo.isEmpty()) {
         err << "r20-host: --converter precisa de --exportar com o arquivo PDF de saída." << Qt::endl;
         return 2;
@@ -144,8 +152,9 @@ int main(int argc, char **argv)
     lib.exportReport = symbol<ExportFn>(lib.handle, "R20ExportaRelatorio");
     lib.convertArchive = symbol<ExportFn>(lib.handle, "R20ConverteArquivo");
     lib.openArchive = symbol<OpenFn>(lib.handle, "R20AbreArquivo");
+    lib.printReport = symbol<ExportFn>(lib.handle, "R20ImprimeRelatorio");
     if (!lib.dbSync || !lib.setEmpresa || !lib.show || !lib.libExit || !lib.lastError || !lib.exportReport
-        || !lib.convertArchive || !lib.openArchive) {
+        || !lib.convertArchive || !lib.openArchive || !lib.printReport) {
         err << "r20-host: " << libPath << " não exporta as funções do relatório R20." << Qt::endl;
         return 2;
     }
@@ -189,6 +198,11 @@ int main(int argc, char **argv)
         ok = lib.exportReport(filters.constData(), exportPath.constData(), &pages) == 0 || fail(lib, "R20ExportaRelatorio");
         if (ok && exportTo.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)) out << exportTo << ": planilha gravada." << Qt::endl;
         else if (ok) out << exportTo << ": " << pages << " página(s)." << Qt::endl;
+    } else if (ok && printing) {
+        const QString queue = parser.value(QStringLiteral("imprimir"));
+        int pages = 0;
+        ok = lib.printReport(filters.constData(), queue.toLocal8Bit().constData(), &pages) == 0 || fail(lib, "R20ImprimeRelatorio");
+        if (ok) out << "Impressora " << queue << ": " << pages << " página(s) enviada(s)." << Qt::endl;
     } else if (ok && !parser.isSet(QStringLiteral("no-show"))) {
         const bool modeless = parser.isSet(QStringLiteral("modeless"));
         ok = lib.show(0, modeless ? 0 : 1) == 0 || fail(lib, "Ex_F_RRastreabilidadeSinteseDesossaV6");

@@ -1,6 +1,8 @@
 #include "platform/report/PrintDialog.h"
 
+#include "platform/report/PrintQueue.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportError.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -35,6 +37,17 @@ bool makeDocumentsFolder(const QString &folder)
     return QDir().mkpath(documents);
 }
 
+// Why a printer cannot be used (it is not one of the system's queues); empty when it can.
+QString printerProblem(const QString &name)
+{
+    try {
+        resolvePrinterName(name);
+        return {};
+    } catch (const ReportError &e) {
+        return e.message();
+    }
+}
+
 }  // namespace
 
 PrintOptions PrintOptions::of(const Report &report)
@@ -64,10 +77,14 @@ PrintDialog::PrintDialog(const PrintOptions &options, int pageCount, QWidget *pa
     m_printers->setObjectName(QStringLiteral("cbPrinter"));
     const QStringList printers = QPrinterInfo::availablePrinterNames();
     m_printers->addItems(printers);
-    const QString preferred = options.printerName.compare(QLatin1String("Default"), Qt::CaseInsensitive) == 0
-                                  ? QPrinterInfo::defaultPrinterName()
-                                  : options.printerName;
-    if (printers.contains(preferred)) m_printers->setCurrentText(preferred);
+    // The report's printer ("Default": the system's default queue). A printer that this computer does
+    // not have is shown as chosen all the same, and Imprimir says that it does not exist.
+    if (!printers.isEmpty() && printerProblem(options.printerName).isEmpty()) {
+        m_printers->setCurrentText(resolvePrinterName(options.printerName));
+    } else if (!printers.isEmpty() && !isDefaultPrinterName(options.printerName)) {
+        m_printers->insertItem(0, options.printerName.trimmed());
+        m_printers->setCurrentIndex(0);
+    }
     if (printers.isEmpty()) {
         m_printers->addItem(QStringLiteral("(nenhuma impressora instalada)"));
         m_toPrinter->setEnabled(false);
@@ -238,6 +255,8 @@ void PrintDialog::accept()
     else if (m_somePages->isChecked() && destination() != Destination::SpreadsheetFile
              && m_from->value() > m_to->value())
         problem = QStringLiteral("A página inicial é maior que a final.");
+    else if (destination() == Destination::Printer)
+        problem = printerProblem(printerName());
     if (!problem.isEmpty()) {
         QMessageBox::warning(this, windowTitle(), problem);
         return;

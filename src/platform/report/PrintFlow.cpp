@@ -3,6 +3,7 @@
 #include "platform/report/Archive.h"
 #include "platform/report/PdfDevice.h"
 #include "platform/report/PrinterDevice.h"
+#include "platform/report/PrintQueue.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportError.h"
 #include "platform/ui/BusyCursor.h"
@@ -78,7 +79,7 @@ bool printWithDialog(const PrintOptions &options, int pageCount, QWidget *parent
     switch (dialog.destination()) {
     case PrintDialog::Destination::Printer:
         printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setPrinterName(dialog.printerName());
+        selectPrinter(*printer, dialog.printerName());
         printer->setDocName(options.documentName);
         printer->setCopyCount(dialog.copies());
         printer->setDuplex(QPrinter::DuplexNone);

@@ -4,6 +4,8 @@
 #include "platform/db/DbTypes.h"
 #include "platform/report/Archive.h"
 #include "platform/report/PdfDevice.h"
+#include "platform/report/PrintQueue.h"
+#include "platform/report/PrinterDevice.h"
 #include "platform/report/Report.h"
 #include "reports/r20/R20FiltrosTexto.h"
 #include "reports/r20/R20Run.h"
@@ -16,6 +18,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QSaveFile>
 
 using platform::db::DbError;
@@ -105,6 +108,23 @@ void aplica(TF_RRastreabilidadeSinteseDesossaV6 &form, const R20FiltrosTexto &f)
     marca(form.cbQuebraLoteEUA, f.cbQuebraLoteEUA);
 }
 
+// The filter form (made, never shown) with the defaults it takes when shown and then `valores`.
+std::unique_ptr<TF_RRastreabilidadeSinteseDesossaV6> formulario(const R20FiltrosTexto &valores, QWidget *owner)
+{
+    auto form = std::make_unique<TF_RRastreabilidadeSinteseDesossaV6>(owner);
+    form->FormShow();  // the defaults of a shown form, without the window
+    aplica(*form, valores);
+    return form;
+}
+
+// The run of the form for `valores` and the report into `device`. Returns the number of pages.
+int gera(const R20FiltrosTexto &valores, Device &device, QWidget *owner)
+{
+    const auto form = formulario(valores, owner);
+    if (!form->geraRelatorio(device)) throw DbError(QStringLiteral("A geração do relatório foi cancelada."));
+    return form->ppRelatorio->document() ? form->ppRelatorio->document()->pageCount() : 0;
+}
+
 }  // namespace
 
 int exportaRelatorio(const QString &filtros, const QString &arquivo, QWidget *owner)
@@ -113,18 +133,24 @@ int exportaRelatorio(const QString &filtros, const QString &arquivo, QWidget *ow
     const R20FiltrosTexto valores = leFiltrosTexto(filtros);
     verificaGravacao(arquivo);
 
-    TF_RRastreabilidadeSinteseDesossaV6 form(owner);
-    form.FormShow();  // the defaults of a shown form, without the window
-    aplica(form, valores);
     if (saida == Saida::Planilha) {
         // The same run's data, through the report's own workbook writer; a workbook has no pages.
-        form.run->prepara(form.filtros());
-        form.ppRelatorio->spreadsheetWriter()(arquivo);
+        const auto form = formulario(valores, owner);
+        form->run->prepara(form->filtros());
+        form->ppRelatorio->spreadsheetWriter()(arquivo);
         return 0;
     }
     const std::unique_ptr<Device> device = dispositivo(saida, arquivo);
-    if (!form.geraRelatorio(*device)) throw DbError(QStringLiteral("A geração do relatório foi cancelada."));
-    return form.ppRelatorio->document() ? int(form.ppRelatorio->document()->pages.size()) : 0;
+    return gera(valores, *device, owner);
+}
+
+int imprimeRelatorio(const QString &filtros, const QString &fila, QWidget *owner)
+{
+    const R20FiltrosTexto valores = leFiltrosTexto(filtros);
+    QPrinter impressora(QPrinter::HighResolution);
+    selectPrinter(impressora, fila);
+    PrinterDevice device(&impressora);
+    return gera(valores, device, owner);
 }
 
 int converteArquivo(const QString &arquivoRaf, const QString &arquivoPdf)

@@ -35,6 +35,8 @@ public:
 
     // Replaces every production row with the scenario's.
     void write(const Scenario &scenario);
+    // The connection text of this ERP, for a host program that opens it too.
+    QString connectionText() const { return m_erp.connectionText(); }
 
 private:
     ErpTestFolder m_erp;
