@@ -30,6 +30,56 @@ QByteArray pngOf(const QImage &image)
 
 }  // namespace
 
+QByteArray pageFields(const Page &page)
+{
+    QByteArray fields;
+    QDataStream out(&fields, QIODevice::WriteOnly);
+    out.setVersion(StreamVersion);
+    out.setFloatingPointPrecision(QDataStream::DoublePrecision);
+    out << quint32(page.items.size());
+    for (const PageItem &item : page.items) {
+        out << quint8(item.kind) << item.flags << item.font << item.image << quint32(item.color);
+        out.setFloatingPointPrecision(QDataStream::SinglePrecision);
+        out << item.penWidth;
+        out.setFloatingPointPrecision(QDataStream::DoublePrecision);
+        out << item.rect.x() << item.rect.y() << item.rect.width() << item.rect.height() << item.origin.x()
+            << item.origin.y() << item.text;
+    }
+    return fields;
+}
+
+bool readPageFields(QDataStream &rec, const Document &document, Page &page)
+{
+    rec.setFloatingPointPrecision(QDataStream::DoublePrecision);
+    quint32 count = 0;
+    rec >> count;
+    if (rec.status() != QDataStream::Ok || count > 10'000'000) return false;
+    page.items.clear();
+    page.items.reserve(qsizetype(std::min<quint32>(count, 100000)));
+    for (quint32 i = 0; i < count; ++i) {
+        PageItem item;
+        quint8 kind = 0;
+        quint32 color = 0;
+        double x = 0, y = 0, w = 0, h = 0, ox = 0, oy = 0;
+        rec >> kind >> item.flags >> item.font >> item.image >> color;
+        rec.setFloatingPointPrecision(QDataStream::SinglePrecision);
+        rec >> item.penWidth;
+        rec.setFloatingPointPrecision(QDataStream::DoublePrecision);
+        rec >> x >> y >> w >> h >> ox >> oy >> item.text;
+        if (rec.status() != QDataStream::Ok || kind > quint8(ItemKind::Image)) return false;
+        for (double v : {x, y, w, h, ox, oy, double(item.penWidth)})
+            if (!std::isfinite(v) || std::fabs(v) > 1e6) return false;
+        item.kind = ItemKind(kind);
+        if (item.kind == ItemKind::Text && item.font >= document.fonts.size()) return false;
+        if (item.kind == ItemKind::Image && (item.image < 0 || item.image >= document.images.size())) return false;
+        item.color = color;
+        item.rect = QRectF(x, y, w, h);
+        item.origin = QPointF(ox, oy);
+        page.items.append(std::move(item));
+    }
+    return true;
+}
+
 ArchiveDevice::ArchiveDevice(const QString &fileName) : m_fileName(fileName) {}
 
 ArchiveDevice::~ArchiveDevice() = default;  // an uncommitted save file removes its temporary file
@@ -82,21 +132,7 @@ void ArchiveDevice::addPage(const Document &document, int index)
         out << pngOf(document.images.at(m_imagesWritten));
         writeRecord(Picture, fields);
     }
-    const Page &page = document.pages.at(index);
-    QByteArray fields;
-    QDataStream out(&fields, QIODevice::WriteOnly);
-    out.setVersion(StreamVersion);
-    out.setFloatingPointPrecision(QDataStream::DoublePrecision);
-    out << quint32(page.items.size());
-    for (const PageItem &item : page.items) {
-        out << quint8(item.kind) << item.flags << item.font << item.image << quint32(item.color);
-        out.setFloatingPointPrecision(QDataStream::SinglePrecision);
-        out << item.penWidth;
-        out.setFloatingPointPrecision(QDataStream::DoublePrecision);
-        out << item.rect.x() << item.rect.y() << item.rect.width() << item.rect.height() << item.origin.x()
-            << item.origin.y() << item.text;
-    }
-    writeRecord(PageRecord, fields);
+    writeRecord(PageRecord, pageFields(document.page(index)));
     ++m_pagesWritten;
 }
 
@@ -185,14 +221,14 @@ public:
                 break;
             }
             case PageRecord:
-                doc.pages.append(readPage(rec, doc));
+                doc.addPage(readPage(rec, doc));
                 break;
             case End: {
                 quint32 pages = 0;
                 bool complete = false;
                 rec >> pages >> complete;
                 check(rec);
-                if (pages != quint32(doc.pages.size()) || !m_file.atEnd()) corrupt();
+                if (pages != quint32(doc.pageCount()) || !m_file.atEnd()) corrupt();
                 doc.complete = complete;
                 return doc;
             }
@@ -239,31 +275,7 @@ private:
     Page readPage(QDataStream &rec, const Document &doc) const
     {
         Page page;
-        quint32 count = 0;
-        rec >> count;
-        if (rec.status() != QDataStream::Ok || count > 10'000'000) corrupt();
-        page.items.reserve(qsizetype(std::min<quint32>(count, 100000)));
-        for (quint32 i = 0; i < count; ++i) {
-            PageItem item;
-            quint8 kind = 0;
-            quint32 color = 0;
-            double x = 0, y = 0, w = 0, h = 0, ox = 0, oy = 0;
-            rec >> kind >> item.flags >> item.font >> item.image >> color;
-            rec.setFloatingPointPrecision(QDataStream::SinglePrecision);
-            rec >> item.penWidth;
-            rec.setFloatingPointPrecision(QDataStream::DoublePrecision);
-            rec >> x >> y >> w >> h >> ox >> oy >> item.text;
-            if (rec.status() != QDataStream::Ok || kind > quint8(ItemKind::Image)) corrupt();
-            for (double v : {x, y, w, h, ox, oy, double(item.penWidth)})
-                if (!std::isfinite(v) || std::fabs(v) > 1e6) corrupt();
-            item.kind = ItemKind(kind);
-            if (item.kind == ItemKind::Text && item.font >= doc.fonts.size()) corrupt();
-            if (item.kind == ItemKind::Image && (item.image < 0 || item.image >= doc.images.size())) corrupt();
-            item.color = color;
-            item.rect = QRectF(x, y, w, h);
-            item.origin = QPointF(ox, oy);
-            page.items.append(std::move(item));
-        }
+        if (!readPageFields(rec, doc, page)) corrupt();
         return page;
     }
 

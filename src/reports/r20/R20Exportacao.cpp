@@ -115,7 +115,7 @@ int exportaRelatorio(const QString &filtros, const QString &arquivo, QWidget *ow
     aplica(form, valores);
     const std::unique_ptr<Device> device = dispositivo(saida, arquivo);
     if (!form.geraRelatorio(*device)) throw DbError(QStringLiteral("A geração do relatório foi cancelada."));
-    return form.ppRelatorio->document() ? int(form.ppRelatorio->document()->pages.size()) : 0;
+    return form.ppRelatorio->document() ? form.ppRelatorio->document()->pageCount() : 0;
 }
 
 int converteArquivo(const QString &arquivoRaf, const QString &arquivoPdf)
@@ -125,7 +125,7 @@ int converteArquivo(const QString &arquivoRaf, const QString &arquivoPdf)
     const Document documento = readArchive(arquivoRaf);
     PdfDevice pdf(arquivoPdf);
     writeDocument(documento, pdf);
-    return int(documento.pages.size());
+    return documento.pageCount();
 }
 
 }  // namespace r20

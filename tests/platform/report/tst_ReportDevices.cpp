@@ -246,8 +246,8 @@ void tst_ReportDevices::archiveRoundTrip()
     QCOMPARE(copy.images[0].convertToFormat(QImage::Format_RGB32), original.images[0].convertToFormat(QImage::Format_RGB32));
     QCOMPARE(copy.pageCount(), original.pageCount());
     for (int p = 0; p < copy.pageCount(); ++p) {
-        const auto &a = original.pages[p].items;
-        const auto &b = copy.pages[p].items;
+        const QList<PageItem> a = original.page(p).items;
+        const QList<PageItem> b = copy.page(p).items;
         QCOMPARE(b.size(), a.size());
         for (int i = 0; i < a.size(); ++i) {
             QCOMPARE(b[i].kind, a[i].kind);
@@ -283,8 +283,8 @@ void tst_ReportDevices::archiveOfRangeHoldsThosePages()
     auto hasText = [](const Page &page, const QString &text) {
         return std::any_of(page.items.cbegin(), page.items.cend(), [&](const PageItem &i) { return i.text == text; });
     };
-    QVERIFY(hasText(copy.pages[0], "2"));
-    QVERIFY(hasText(copy.pages[1], "3"));
+    QVERIFY(hasText(copy.page(0), "2"));
+    QVERIFY(hasText(copy.page(1), "3"));
 }
 
 void tst_ReportDevices::badArchive_data()
