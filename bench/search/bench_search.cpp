@@ -124,7 +124,22 @@ Timing openOnce(TF_PesquisaGlobal7Report &dialog, bool multiple)
     return t;
 }
 
-// Child process: the first opening of the dialog in this process, then `reopens` reopenings.
+// What reading the rows costs the data layer alone: the picker's statement run once, every row
+// fetched, no dialog. An opening cannot take less than this.
+double fetchCpu(bool multiple)
+{
+    TF_PesquisaGlobal7Report parameters;
+    setParameters(parameters, multiple);
+    platform::db::Query query(Global_Library->DBXConnection);
+    query.setSql({QStringLiteral("SELECT T.*  FROM ("), parameters.parametrosPesquisa.Sql, QStringLiteral(") T ")});
+    const double cpu = cpuNow();
+    const int rows = int(query.run().rows.size());
+    const double spent = cpuNow() - cpu;
+    return rows > 0 ? spent : 0;
+}
+
+// Child process: the first opening of the dialog in this process, then `reopens` reopenings, then
+// one read of the rows by the data layer alone.
 int measure(const QString &folder, bool multiple, int reopens)
 {
     connect(folder);
@@ -141,6 +156,7 @@ int measure(const QString &folder, bool multiple, int reopens)
         }
         std::printf("reopen_wall=%s\nreopen_cpu=%s\n", qPrintable(walls.join(',')), qPrintable(cpus.join(',')));
     }
+    std::printf("fetch_cpu=%.4f\n", fetchCpu(multiple));
     delete Global_Library;
     Global_Library = nullptr;
     return 0;
@@ -218,7 +234,7 @@ int main(int argc, char **argv)
     std::printf("Tempos: CPU do processo, mediana de %d processos [menor–maior] (relógio entre parênteses: a máquina é compartilhada).\n", runs);
     bool allOk = true;
     for (const bool multiple : {true, false}) {
-        QList<double> firstCpu, firstWall, reopenCpu, reopenWall;
+        QList<double> firstCpu, firstWall, reopenCpu, reopenWall, fetch;
         int shown = 0;
         for (int r = 0; r < runs; ++r) {
             QStringList arguments{QStringLiteral("--measure"), dir.path(), QStringLiteral("--reopens"), QString::number(reopens)};
@@ -228,6 +244,7 @@ int main(int argc, char **argv)
             firstWall << values.value("first_wall").toDouble();
             reopenCpu << numbers(values.value("reopen_cpu"));
             reopenWall << numbers(values.value("reopen_wall"));
+            fetch << values.value("fetch_cpu").toDouble();
             shown = values.value("rows").toInt();
         }
         const Summary fc = summarize(firstCpu), fw = summarize(firstWall), rc = summarize(reopenCpu), rw = summarize(reopenWall);
@@ -237,6 +254,9 @@ int main(int argc, char **argv)
                     fw.median, verdict(fc.median < 0.3));
         std::printf("  reabertura    %.3f s [%.3f–%.3f]  (%.3f s)   meta < 0,3 s: %s\n", rc.median, rc.low, rc.high,
                     rw.median, verdict(rc.median < 0.3));
+        const Summary data = summarize(fetch);
+        std::printf("  só ler as linhas na camada de dados (sem o diálogo)  %.3f s [%.3f–%.3f]\n", data.median, data.low,
+                    data.high);
         allOk = allOk && fc.median < 0.3 && rc.median < 0.3;
     }
     if (g_childFailed) return 1;
