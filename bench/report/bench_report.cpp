@@ -8,6 +8,8 @@
 // Each measurement runs in a child process of its own (several of them, medians with the spread), so
 // that a first run is a first run and peak memory is that of one report.
 //   bench_report [--smoke] [--runs N] [--only 100|1000|10000|ano]
+//   bench_report --profile generate|paint|layout SIZE     one step alone, for a profiler
+//   bench_report --write SIZE FILE.pdf [habilitacao]      a PDF to look at
 // --smoke: one run of each measurement on a 4-page report, no figure judged; a child that fails makes
 // the program exit non-zero.
 #include "reports/r20/R20LayoutFixture.h"
@@ -281,6 +283,28 @@ int measureViewer(const QString &size)
     return 0;
 }
 
+// One step alone, to look at under a profiler: "generate" (layout and PDF), "paint" (PDF from pages
+// already generated) or "layout" (generation without output).
+int profile(const QString &step, const QString &size)
+{
+    QTemporaryDir dir;
+    SampleReport r(size);
+    NullDevice none;
+    if (step == "paint") r.report.generate(none);
+    QElapsedTimer t;
+    t.start();
+    const double cpu = cpuNow();
+    {
+        PdfDevice pdf(dir.filePath("profile.pdf"));
+        if (step == "paint") writeDocument(*r.report.document(), pdf);
+        else if (step == "layout") r.report.generate(none);
+        else r.report.generate(pdf);
+    }
+    std::printf("%s: %.3f s CPU, %.3f s, %d pages, PDF %lld bytes\n", qPrintable(step), cpuNow() - cpu, seconds(t),
+                r.report.document()->pageCount(), QFileInfo(dir.filePath("profile.pdf")).size());
+    return 0;
+}
+
 bool g_childFailed = false;
 bool g_smoke = false;
 
@@ -335,6 +359,7 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     if (args.size() == 3 && args[1] == "--pdf") return measurePdf(args[2]);
     if (args.size() == 3 && args[1] == "--viewer") return measureViewer(args[2]);
+    if (args.size() == 4 && args[1] == "--profile") return profile(args[2], args[3]);
     if ((args.size() == 4 || args.size() == 5) && args[1] == "--write") {  // a PDF to look at
         SampleReport r(args[2]);
         r.run.inputs.totalizarPorHabilitacao = args.size() == 5 && args[4] == "habilitacao";

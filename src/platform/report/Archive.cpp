@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QtEndian>
 #include <cmath>
 
 namespace platform::report {
@@ -17,6 +18,8 @@ namespace {
 const QByteArray Magic("R20RAF\r\n", 8);
 constexpr QDataStream::Version StreamVersion = QDataStream::Qt_6_0;
 constexpr quint32 MaxRecordBytes = 512u * 1024 * 1024;
+// A page item's fields before its text: kind, flags, font, image, colour, pen width, six doubles.
+constexpr qsizetype FixedItemBytes = 1 + 1 + 2 + 4 + 4 + 4 + 6 * 8;
 enum RecordType : quint8 { End = 0, DocumentInfo = 1, Font = 2, Picture = 3, PageRecord = 4 };
 
 QByteArray pngOf(const QImage &image)
@@ -30,21 +33,38 @@ QByteArray pngOf(const QImage &image)
 
 }  // namespace
 
+// The bytes QDataStream (Qt_6_0) writes for these fields, written straight into the buffer: pages are
+// encoded while a report is generated (the archive device, the page store), where a stream's call per
+// field costs more than the encoding itself.
 QByteArray pageFields(const Page &page)
 {
-    QByteArray fields;
-    QDataStream out(&fields, QIODevice::WriteOnly);
-    out.setVersion(StreamVersion);
-    out.setFloatingPointPrecision(QDataStream::DoublePrecision);
-    out << quint32(page.items.size());
+    qsizetype size = 4;
+    for (const PageItem &item : page.items) size += FixedItemBytes + 4 + item.text.size() * 2;
+    QByteArray fields(size, Qt::Uninitialized);
+    uchar *out = reinterpret_cast<uchar *>(fields.data());
+    auto put = [&out](auto value) {
+        qToBigEndian(value, out);
+        out += sizeof(value);
+    };
+    put(quint32(page.items.size()));
     for (const PageItem &item : page.items) {
-        out << quint8(item.kind) << item.flags << item.font << item.image << quint32(item.color);
-        out.setFloatingPointPrecision(QDataStream::SinglePrecision);
-        out << item.penWidth;
-        out.setFloatingPointPrecision(QDataStream::DoublePrecision);
-        out << item.rect.x() << item.rect.y() << item.rect.width() << item.rect.height() << item.origin.x()
-            << item.origin.y() << item.text;
+        put(quint8(item.kind));
+        put(item.flags);
+        put(item.font);
+        put(item.image);
+        put(quint32(item.color));
+        put(item.penWidth);
+        for (double v : {item.rect.x(), item.rect.y(), item.rect.width(), item.rect.height(), item.origin.x(), item.origin.y()})
+            put(v);
+        if (item.text.isNull()) {
+            put(quint32(0xffffffff));
+        } else {
+            put(quint32(item.text.size() * 2));
+            qToBigEndian<quint16>(item.text.utf16(), item.text.size(), out);
+            out += item.text.size() * 2;
+        }
     }
+    fields.truncate(out - reinterpret_cast<const uchar *>(fields.constData()));  // null texts take no characters
     return fields;
 }
 

@@ -6,6 +6,7 @@
 #include <QDataStream>
 #include <QDir>
 #include <QTemporaryFile>
+#include <QtEndian>
 
 namespace platform::report {
 
@@ -87,13 +88,14 @@ void PageStore::writeOut(Entry &entry)
         if (!m_file->open()) fileError();
     }
     const QByteArray payload = qCompress(pageFields(entry.page), CompressionLevel);
-    QByteArray record;
-    QDataStream out(&record, QIODevice::WriteOnly);
-    out << PageRecordType << quint32(payload.size());
-    record += payload;
-    if (!m_file->seek(m_end) || m_file->write(record) != record.size()) fileError();
+    char head[HeaderBytes];
+    head[0] = char(PageRecordType);
+    qToBigEndian(quint32(payload.size()), head + 1);
+    if (!m_file->seek(m_end) || m_file->write(head, HeaderBytes) != HeaderBytes
+        || m_file->write(payload) != payload.size())
+        fileError();
     entry.offset = m_end;
-    m_end += record.size();
+    m_end += HeaderBytes + payload.size();
 }
 
 void PageStore::fileError() const
