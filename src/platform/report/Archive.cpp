@@ -73,9 +73,12 @@ bool readPageFields(QDataStream &rec, const Document &document, Page &page)
     rec.setFloatingPointPrecision(QDataStream::DoublePrecision);
     quint32 count = 0;
     rec >> count;
-    if (rec.status() != QDataStream::Ok || count > 10'000'000) return false;
+    // Every item takes at least its fixed fields and its text's length: a count that the bytes left
+    // cannot hold is refused before anything is reserved for it.
+    const qint64 left = rec.device()->size() - rec.device()->pos();
+    if (rec.status() != QDataStream::Ok || qint64(count) > left / (FixedItemBytes + 4)) return false;
     page.items.clear();
-    page.items.reserve(qsizetype(std::min<quint32>(count, 100000)));
+    page.items.reserve(qsizetype(count));
     for (quint32 i = 0; i < count; ++i) {
         PageItem item;
         quint8 kind = 0;
