@@ -1,22 +1,33 @@
-// Benchmark of the report engine on the R20 report (its real layout, over in-memory data sets of a day
-// of the demo plant, about two pages per production order) at 100 and 1,000 pages:
-//  - generation plus PDF, against the floor (painting the already generated pages onto a QPdfWriter);
-//  - PDF bytes per page; peak memory and how much of it the page model explains;
-//  - time until the viewer has painted the first page.
-// Each measurement runs in a child process of its own, so peak memory is that of one report.
-// --smoke runs every measurement once on a small report and judges no figure; a measurement that
-// fails (a child that crashes or exits non-zero) makes the program exit non-zero, with or without it.
+// Benchmark of the report engine on the R20 report (its real layout over in-memory data sets of the
+// demo plant's shape) at 100, 1,000 and 10,000 pages (a day's shape, about two pages per production
+// order) and over a year (7,178 orders of a year of production, about one page each):
+//  - generation plus PDF, the first run in a process and the best of two, against the floor (painting
+//    the already generated pages onto a QPdfWriter, less reading them back from the page store);
+//  - PDF bytes per page; peak memory while generating and writing the PDF, and in the preview;
+//  - time until the viewer has painted the first page, and a page turn in the preview afterwards.
+// Each measurement runs in a child process of its own (several of them, medians with the spread), so
+// that a first run is a first run and peak memory is that of one report.
+//   bench_report [--smoke] [--runs N] [--only 100|1000|10000|ano]
+//   bench_report --profile generate|paint|layout SIZE     one step alone, for a profiler
+//   bench_report --write SIZE FILE.pdf [habilitacao]      a PDF to look at
+// --smoke: one run of each measurement on a 4-page report, no figure judged; a child that fails makes
+// the program exit non-zero.
 #include "reports/r20/R20LayoutFixture.h"
 
+#include "platform/report/PageStore.h"
 #include "platform/report/PdfDevice.h"
+#include "platform/report/PageView.h"
 #include "platform/report/Viewer.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -24,12 +35,102 @@ using namespace platform::report;
 
 namespace {
 
-// Pages are about two per production order.
-int ordersFor(int pages) { return std::max(1, pages / 2); }
+constexpr int kYearOrders = 7178;  // the production orders of the 365-day sample ERP
 
-// The R20 layout over a day of the demo plant with that many orders.
+// A year of production: orders over 365 days, 20 a day, each with the domestic market and one other
+// market of the demo plant (about one page an order), and its entries.
+void fillYear(r20test::R20MemoryRun &run, int orders)
+{
+    struct Market {
+        const char *habilitacao;
+        QStringList destinos;
+        bool usLots;
+    };
+    const QList<Market> others = {
+        {"UNIÃO EUROPÉIA", {QStringLiteral("ITÁLIA"), QStringLiteral("PAÍSES BAIXOS")}, false},
+        {"CHINA", {QStringLiteral("CHINA"), QStringLiteral("HONG KONG")}, false},
+        {"CHILE", {QStringLiteral("CHILE")}, false},
+        {"ESTADOS UNIDOS", {QStringLiteral("ESTADOS UNIDOS")}, true},
+        {"LISTA GERAL", {QStringLiteral("ARÁBIA SAUDITA"), QStringLiteral("EMIRADOS ÁRABES UNIDOS")}, false},
+    };
+    const QStringList products = {QStringLiteral("PICANHA BOVINA RESFRIADA"), QStringLiteral("FILÉ MIGNON BOVINO RESFRIADO"),
+                                  QStringLiteral("CONTRAFILÉ BOVINO RESFRIADO"), QStringLiteral("ALCATRA BOVINA RESFRIADA"),
+                                  QStringLiteral("COXÃO MOLE BOVINO CONGELADO"), QStringLiteral("PATINHO BOVINO CONGELADO"),
+                                  QStringLiteral("APARAS BOVINAS 80/20 CONGELADAS")};
+    const QStringList pieces = {QStringLiteral("TRASEIRO SERROTE"), QStringLiteral("PONTA DE AGULHA"), QStringLiteral("DIANTEIRO")};
+    const QString sif = QStringLiteral("Serviço de Inspeção Federal - SIF 1234 - CAMPO GRANDE - MS");
+    const QDate firstDay(2023, 3, 7);
+    QRandomGenerator random(20240305);
+    QList<r20test::Saida> saidas;
+    for (int o = 0; o < orders; ++o) {
+        const qint64 op = 100001 + o;
+        const QDate day = firstDay.addDays(o / 20);
+        auto addLines = [&](const QString &habilitacao, const QString &destino, const QString &lote, int lines) {
+            QList<r20test::Saida> block;
+            for (int l = 0; l < lines; ++l) {
+                r20test::Saida s;
+                s.op = op;
+                s.habilitacao = habilitacao;
+                s.destino = destino;
+                s.lote = lote;
+                const int p = random.bounded(int(products.size()));
+                s.codigoProduto = 2001 + p;
+                s.descricaoProduto = products[p];
+                s.conservacao = s.descricaoProduto.endsWith(QLatin1String("DAS")) || s.descricaoProduto.endsWith(QLatin1String("DO"))
+                                    ? QStringLiteral("CONGELADO") : QStringLiteral("RESFRIADO");
+                s.volume = 1 + random.bounded(24);
+                s.peso = std::round(s.volume * (18 + random.bounded(10.0)) * 1000) / 1000;
+                s.quantidade = double(s.volume * (4 + random.bounded(9)));
+                s.codigoRastreabilidade = QStringLiteral("1234-%1").arg(day.toString(QStringLiteral("ddMMyy")));
+                s.dataProducao = day;
+                s.sif = sif;
+                block.append(s);
+            }
+            std::stable_sort(block.begin(), block.end(), [](const auto &a, const auto &b) { return a.codigoProduto < b.codigoProduto; });
+            saidas.append(block);
+        };
+        addLines(QStringLiteral("MI"), QStringLiteral("MERCADO INTERNO"), {}, 2 + random.bounded(4));
+        const Market &market = others[random.bounded(int(others.size()))];
+        for (const QString &destino : market.destinos) {
+            const int lots = market.usLots ? 2 + random.bounded(2) : 1;
+            for (int lot = 0; lot < lots; ++lot)
+                addLines(QString::fromUtf8(market.habilitacao), destino,
+                         market.usLots ? QStringLiteral("%1%2").arg(day.toString(QStringLiteral("ddMMyy"))).arg(lot + 1, 4, 10, QLatin1Char('0')) : QString(),
+                         market.usLots ? 1 + random.bounded(2) : 2 + random.bounded(3));
+        }
+        QList<r20test::Entrada> entries;
+        const int count = 3 + random.bounded(4);
+        for (int e = 0; e < count; ++e) {
+            r20test::Entrada entry;
+            entry.descricao = pieces[random.bounded(int(pieces.size()))];
+            entry.dataAbate = day.addDays(-1 - random.bounded(2));
+            entry.dataProducao = day;
+            entry.rastreabilidade = QStringLiteral("1234-") + entry.dataAbate.toString(QStringLiteral("ddMMyy"));
+            entry.certificado = QStringLiteral("CSI-%1").arg(op, 7, 10, QLatin1Char('0'));
+            entry.total = 1 + random.bounded(140);
+            entry.peso = std::round(entry.total * (60 + random.bounded(10.0)) * 1000) / 1000;
+            entries.append(entry);
+        }
+        std::stable_sort(entries.begin(), entries.end(), [](const auto &a, const auto &b) { return a.descricao < b.descricao; });
+        run.entradas.insert(op, entries);
+        run.entradasPorHabilitacao.insert(op, entries);
+    }
+    run.setSaidas(saidas);
+    run.inputs.linhaProducao = QStringLiteral("<Todas>");
+    run.inputs.filtrarDataProducao = 0;  // a year without dates: every order of the history
+    run.inputs.lblOrdemProducao = QStringLiteral("<Todas>");
+    run.inputs.lblDestinos = QStringLiteral("<Todos>");
+    run.inputs.quebraLoteEua = true;
+    run.inputs.imprimiDataEmissao = true;
+}
+
+// "ano": the year; otherwise a number of pages of a day's shape (about two pages per order).
 struct SampleReport {
-    explicit SampleReport(int orders) { r20test::fillSamplePlant(run, orders); }
+    explicit SampleReport(const QString &size)
+    {
+        if (size == QLatin1String("ano")) fillYear(run, kYearOrders);
+        else r20test::fillSamplePlant(run, std::max(1, size.toInt() / 2));
+    }
     r20test::R20MemoryRun run;
     Report &report = run.report();
 };
@@ -43,17 +144,11 @@ qint64 statusKb(const char *key)
     return -1;
 }
 
-// Bytes held by the page model: items, their texts, fonts and pictures.
-qint64 modelBytes(const Document &doc)
+// From here on VmHWM is the peak of what follows (the data sets already in memory included).
+void resetPeak()
 {
-    qint64 bytes = 0;
-    for (const Page &page : doc.pages) {
-        bytes += sizeof(Page) + page.items.capacity() * qint64(sizeof(PageItem));
-        for (const PageItem &item : page.items)
-            if (!item.text.isEmpty()) bytes += 16 + item.text.capacity() * 2;
-    }
-    for (const QImage &image : doc.images) bytes += image.sizeInBytes();
-    return bytes;
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly)) refs.write("5");
 }
 
 class NullDevice : public Device {
@@ -72,81 +167,95 @@ double cpuNow()
     return ts.tv_sec + ts.tv_nsec / 1e9;
 }
 
-// Generation + PDF against painting alone, and memory. Prints key=value lines.
-int measurePdf(int pages)
+// Fonts and image plugins, which every process pays once whatever it prints.
+void warmUp(Device &device)
+{
+    SampleReport warm(QStringLiteral("2"));
+    warm.report.generate(device);
+}
+
+// Generation + PDF (first run and second) against painting alone, and memory. Prints key=value lines.
+int measurePdf(const QString &size)
 {
     QTemporaryDir dir;
-    {   // warm up fonts and image plugins, which every process pays once
-        SampleReport warm(1);
+    {
         PdfDevice pdf(dir.filePath("warm.pdf"));
-        warm.report.generate(pdf);
+        warmUp(pdf);
     }
-    SampleReport r(ordersFor(pages));
+    SampleReport r(size);
     const qint64 rssBefore = statusKb("VmRSS:");
-
-    double generateAndPdf = 1e9, floor = 1e9, layoutOnly = 1e9;
-    double generateAndPdfCpu = 1e9, floorCpu = 1e9, layoutOnlyCpu = 1e9, firstGenerationCpu = 0;
+    resetPeak();
     const QString genPath = dir.filePath("gen.pdf"), floorPath = dir.filePath("floor.pdf");
-    // Each measured twice, the best kept; the second run of each finds the memory of the first.
-    for (int round = 0; round < 2; ++round) {
+    double cpu[2] = {0, 0}, wall[2] = {0, 0};
+    for (int round = 0; round < 2; ++round) {  // the second run finds the memory of the first
         QElapsedTimer t;
         t.start();
-        const double cpu = cpuNow();
+        const double start = cpuNow();
         {
             PdfDevice pdf(genPath);
             r.report.generate(pdf);
         }
-        generateAndPdf = std::min(generateAndPdf, seconds(t));
-        generateAndPdfCpu = std::min(generateAndPdfCpu, cpuNow() - cpu);
-        if (round == 0) firstGenerationCpu = cpuNow() - cpu;
+        cpu[round] = cpuNow() - start;
+        wall[round] = seconds(t);
     }
-    const qint64 peakAfterGeneration = statusKb("VmHWM:");
+    const qint64 peak = statusKb("VmHWM:");
+    const qint64 pdfBytes = QFileInfo(genPath).size();
     auto generated = r.report.document();
-    for (int round = 0; round < 2; ++round) {
+    // Reading every page back from the page store: part of the floor below, not of painting.
+    double readBack = 0;
+    {
+        const double start = cpuNow();
+        qint64 items = 0;
+        for (int p = 0; p < generated->pageCount(); ++p) items += generated->page(p).items.size();
+        readBack = cpuNow() - start;
+        if (items == 0) return 1;
+    }
+    double floorCpu = 1e9, floorWall = 1e9;
+    for (int round = 0; round < (generated->pageCount() > 2000 ? 1 : 2); ++round) {
         QElapsedTimer t;
         t.start();
-        const double cpu = cpuNow();
+        const double start = cpuNow();
         {
             PdfDevice painted(floorPath);
             writeDocument(*generated, painted);
         }
-        floor = std::min(floor, seconds(t));
-        floorCpu = std::min(floorCpu, cpuNow() - cpu);
+        floorCpu = std::min(floorCpu, cpuNow() - start);
+        floorWall = std::min(floorWall, seconds(t));
     }
+    const int pages = generated->pageCount();
+    const int resident = generated->pageStore().residentCount();
+    const qint64 storeBytes = generated->pageStore().fileSize();
     generated.reset();
+    double layoutCpu = 0;
     {
-        QElapsedTimer t;
-        t.start();
-        const double cpu = cpuNow();
+        const double start = cpuNow();
         NullDevice none;
         r.report.generate(none);
-        layoutOnly = seconds(t);
-        layoutOnlyCpu = cpuNow() - cpu;
+        layoutCpu = cpuNow() - start;
     }
-    auto doc = r.report.document();
-    const qint64 pdfBytes = QFileInfo(genPath).size();
-    std::printf("pages=%d\ngen_pdf_s=%.3f\nfloor_s=%.3f\nlayout_s=%.3f\ngen_pdf_cpu=%.3f\nfloor_cpu=%.3f\n"
-                "layout_cpu=%.3f\nfirst_gen_pdf_cpu=%.3f\npdf_bytes=%lld\nrss_before_kb=%lld\npeak_kb=%lld\nmodel_kb=%lld\n",
-                doc->pageCount(), generateAndPdf, floor, layoutOnly, generateAndPdfCpu, floorCpu, layoutOnlyCpu,
-                firstGenerationCpu,
-                pdfBytes, rssBefore, peakAfterGeneration, modelBytes(*doc) / 1024);
+    std::printf("pages=%d\nfirst_cpu=%.3f\nsecond_cpu=%.3f\nfirst_wall=%.3f\nsecond_wall=%.3f\nfloor_cpu=%.3f\n"
+                "floor_wall=%.3f\nreadback_cpu=%.3f\nlayout_cpu=%.3f\npdf_bytes=%lld\nrss_before_kb=%lld\npeak_kb=%lld\n"
+                "resident_pages=%d\nstore_kb=%lld\n",
+                pages, cpu[0], cpu[1], wall[0], wall[1], floorCpu, floorWall, readBack, layoutCpu, pdfBytes, rssBefore,
+                peak, resident, storeBytes / 1024);
     return 0;
 }
 
-// Time from the start of generation until the viewer has painted the first page.
-int measureViewer(int pages)
+// Time from the start of generation until the viewer has painted the first page; the preview's peak
+// memory; then page turns in the finished preview (go to a page and paint it), in CPU time.
+int measureViewer(const QString &size)
 {
     {
-        SampleReport warm(1);
         NullDevice none;
-        warm.report.generate(none);
+        warmUp(none);
     }
-    SampleReport r(ordersFor(pages));
+    SampleReport r(size);
     Viewer viewer;
     viewer.resize(1200, 900);
     viewer.setReport(&r.report);
     viewer.show();
     QCoreApplication::processEvents();
+    resetPeak();
     QElapsedTimer t;
     double firstPage = -1;
     QObject::connect(&viewer, &Viewer::pagePainted, &viewer, [&](int) {
@@ -155,16 +264,31 @@ int measureViewer(int pages)
     t.start();
     viewer.generate();
     const double total = seconds(t);
-    std::printf("pages=%d\nfirst_page_s=%.3f\nviewer_total_s=%.3f\n", viewer.pageCount(), firstPage, total);
+    QCoreApplication::processEvents();
+    // Page turns: the last page, the first, then pages all over the report, as a user pages.
+    const int pages = viewer.pageCount();
+    QList<int> turns{pages, 1};
+    QRandomGenerator random(7);
+    for (int i = 0; i < 30; ++i) turns << 1 + random.bounded(pages);
+    QList<double> costs;
+    for (int page : turns) {
+        const double start = cpuNow();
+        viewer.gotoPage(page);
+        viewer.pageView()->viewport()->repaint();
+        costs << (cpuNow() - start) * 1000;
+    }
+    std::sort(costs.begin(), costs.end());
+    std::printf("pages=%d\nfirst_page_s=%.3f\nviewer_total_s=%.3f\npreview_peak_kb=%lld\npage_turn_ms=%.2f\npage_turn_max_ms=%.2f\n",
+                pages, firstPage, total, statusKb("VmHWM:"), costs[costs.size() / 2], costs.last());
     return 0;
 }
 
 // One step alone, to look at under a profiler: "generate" (layout and PDF), "paint" (PDF from pages
 // already generated) or "layout" (generation without output).
-int profile(const QString &step, int pages)
+int profile(const QString &step, const QString &size)
 {
     QTemporaryDir dir;
-    SampleReport r(ordersFor(pages));
+    SampleReport r(size);
     NullDevice none;
     if (step == "paint") r.report.generate(none);
     QElapsedTimer t;
@@ -184,16 +308,14 @@ int profile(const QString &step, int pages)
 bool g_childFailed = false;
 bool g_smoke = false;
 
-QMap<QString, QString> child(const QString &mode, int pages)
+QMap<QString, QString> child(const QString &mode, const QString &size)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(QCoreApplication::applicationFilePath(), {mode, QString::number(pages)});
+    process.start(QCoreApplication::applicationFilePath(), {mode, size});
     process.waitForFinished(-1);
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        std::fprintf(stderr, "bench_report: a medição %s de %d páginas falhou (%s)\n", qPrintable(mode), pages,
-                     qPrintable(process.exitStatus() == QProcess::NormalExit ? QStringLiteral("código %1").arg(process.exitCode())
-                                                                             : process.errorString()));
+        std::fprintf(stderr, "bench_report: a medição %s de %s falhou\n", qPrintable(mode), qPrintable(size));
         g_childFailed = true;
     }
     QMap<QString, QString> values;
@@ -204,6 +326,28 @@ QMap<QString, QString> child(const QString &mode, int pages)
     return values;
 }
 
+// Median and spread of one figure over the runs.
+struct Figure {
+    double median = 0, low = 0, high = 0;
+    QString text(const char *format) const
+    {
+        return QString::asprintf(format, median) + QStringLiteral(" [") + QString::asprintf(format, low) + QStringLiteral("–")
+               + QString::asprintf(format, high) + QStringLiteral("]");
+    }
+};
+
+Figure figure(const QList<QMap<QString, QString>> &runs, const std::function<double(const QMap<QString, QString> &)> &of)
+{
+    QList<double> values;
+    for (const auto &run : runs) values << of(run);
+    std::sort(values.begin(), values.end());
+    if (values.isEmpty()) return {};
+    const qsizetype n = values.size();
+    return {n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2, values.first(), values.last()};
+}
+
+double value(const QMap<QString, QString> &run, const char *key) { return run.value(QString::fromLatin1(key)).toDouble(); }
+
 const char *verdict(bool ok) { return g_smoke ? "não julgada" : ok ? "ok" : "ACIMA DA META"; }
 
 }  // namespace
@@ -213,11 +357,11 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));  // the plant's number format
     const QStringList args = app.arguments();
-    if (args.size() == 3 && args[1] == "--pdf") return measurePdf(args[2].toInt());
-    if (args.size() == 3 && args[1] == "--viewer") return measureViewer(args[2].toInt());
-    if (args.size() == 4 && args[1] == "--profile") return profile(args[2], args[3].toInt());
+    if (args.size() == 3 && args[1] == "--pdf") return measurePdf(args[2]);
+    if (args.size() == 3 && args[1] == "--viewer") return measureViewer(args[2]);
+    if (args.size() == 4 && args[1] == "--profile") return profile(args[2], args[3]);
     if ((args.size() == 4 || args.size() == 5) && args[1] == "--write") {  // a PDF to look at
-        SampleReport r(ordersFor(args[2].toInt()));
+        SampleReport r(args[2]);
         r.run.inputs.totalizarPorHabilitacao = args.size() == 5 && args[4] == "habilitacao";
         PdfDevice pdf(args[3]);
         r.report.generate(pdf);
@@ -225,44 +369,75 @@ int main(int argc, char **argv)
         return 0;
     }
 
-    g_smoke = args.contains(QStringLiteral("--smoke"));
-    const QList<int> sizes = g_smoke ? QList<int>{4} : QList<int>{100, 1000};
-    std::printf("Relatório R20 (leiaute real) sobre um dia da planta de demonstração em memória, ~2 páginas por OP\n");
-    std::printf("Tempos: CPU do processo, o melhor de duas vezes (relógio entre parênteses: a máquina é compartilhada).\n");
-    qint64 peak100 = 0, model100 = 0;
+    QCommandLineParser parser;
+    const QCommandLineOption smoke(QStringLiteral("smoke"), QStringLiteral("Um relatório de 4 páginas, uma vez, sem julgar os números."));
+    const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Processos por medição (3)."), QStringLiteral("N"));
+    const QCommandLineOption only(QStringLiteral("only"), QStringLiteral("Só um tamanho: 100, 1000, 10000 ou ano."), QStringLiteral("TAMANHO"));
+    parser.addOptions({smoke, runsOption, only});
+    parser.addHelpOption();
+    parser.process(app);
+    g_smoke = parser.isSet(smoke);
+    const int runs = g_smoke ? 1 : parser.isSet(runsOption) ? std::max(1, parser.value(runsOption).toInt()) : 3;
+    QStringList sizes = g_smoke ? QStringList{"4"} : QStringList{"100", "1000", "10000", "ano"};
+    if (parser.isSet(only)) sizes = {parser.value(only)};
+
+    std::printf("Relatório R20 (leiaute real) sobre dados em memória da planta de demonstração: um dia (~2 páginas por OP)\n"
+                "em 100, 1.000 e 10.000 páginas, e um ano de produção sem datas (%d OPs, ~1 página por OP).\n", kYearOrders);
+    std::printf("Tempos: CPU do processo, mediana de %d processos [menor–maior] (relógio entre parênteses: a máquina é compartilhada).\n", runs);
     bool allOk = true;
-    for (int pages : sizes) {
-        const auto pdf = child("--pdf", pages);
-        const auto view = child("--viewer", pages);
-        const auto v = [&](const char *key) { return pdf.value(QString::fromLatin1(key)).toDouble(); };
-        const int realPages = pdf.value("pages").toInt();
-        const double ratio = v("floor_cpu") > 0 ? v("gen_pdf_cpu") / v("floor_cpu") : 0;
-        const double wallRatio = v("floor_s") > 0 ? v("gen_pdf_s") / v("floor_s") : 0;
-        const double kbPerPage = realPages ? v("pdf_bytes") / 1024 / realPages : 0;
-        const double peakMb = v("peak_kb") / 1024;
-        const double growthMb = (v("peak_kb") - v("rss_before_kb")) / 1024;
-        const double modelMb = v("model_kb") / 1024;
-        const double first = view.value("first_page_s").toDouble();
-        std::printf("\n%d páginas\n", realPages);
-        std::printf("  geração + PDF      %7.2f s  (%6.2f s)   a 1ª vez no processo: %.2f s\n", v("gen_pdf_cpu"),
-                    v("gen_pdf_s"), v("first_gen_pdf_cpu"));
-        std::printf("  piso: só pintar   %7.2f s  (%6.2f s)\n", v("floor_cpu"), v("floor_s"));
-        std::printf("  razão              %7.2f    (%6.2f)    meta <= 1,30: %s\n", ratio, wallRatio, verdict(ratio <= 1.3));
-        std::printf("  só o leiaute       %7.2f s  (%6.2f s)\n", v("layout_cpu"), v("layout_s"));
-        std::printf("  PDF                %7.2f KB por página   meta <= 8 KB: %s\n", kbPerPage, verdict(kbPerPage <= 8));
-        std::printf("  memória: pico %.1f MB (meta < 300 MB: %s); cresceu %.1f MB na geração; modelo de páginas %.1f MB\n",
-                    peakMb, verdict(peakMb < 300), growthMb, modelMb);
-        std::printf("  1ª página no visualizador %.3f s (relógio; meta < 0,3 s: %s); geração completa na tela %.2f s\n",
-                    first, verdict(first >= 0 && first < 0.3), view.value("viewer_total_s").toDouble());
-        allOk = allOk && ratio <= 1.3 && kbPerPage <= 8 && peakMb < 300 && first >= 0 && first < 0.3;
-        if (pages == sizes.first()) {
-            peak100 = pdf.value("peak_kb").toLongLong();
-            model100 = pdf.value("model_kb").toLongLong();
-        } else {
-            std::printf("  de 100 para 1000 páginas: pico +%.1f MB; modelo de páginas +%.1f MB (o pico inclui os dados de entrada)\n",
-                        (pdf.value("peak_kb").toLongLong() - peak100) / 1024.0,
-                        (pdf.value("model_kb").toLongLong() - model100) / 1024.0);
+    for (const QString &size : sizes) {
+        QList<QMap<QString, QString>> pdf, view;
+        for (int i = 0; i < runs; ++i) {
+            pdf << child("--pdf", size);
+            view << child("--viewer", size);
         }
+        const auto floorNet = [](const QMap<QString, QString> &v) { return value(v, "floor_cpu") - value(v, "readback_cpu"); };
+        const Figure pages = figure(pdf, [](const auto &v) { return value(v, "pages"); });
+        const Figure first = figure(pdf, [](const auto &v) { return value(v, "first_cpu"); });
+        const Figure firstWall = figure(pdf, [](const auto &v) { return value(v, "first_wall"); });
+        const Figure best = figure(pdf, [](const auto &v) { return std::min(value(v, "first_cpu"), value(v, "second_cpu")); });
+        const Figure floor = figure(pdf, floorNet);
+        const Figure readBack = figure(pdf, [](const auto &v) { return value(v, "readback_cpu"); });
+        const Figure firstRatio = figure(pdf, [&](const auto &v) { return floorNet(v) > 0 ? value(v, "first_cpu") / floorNet(v) : 0; });
+        const Figure bestRatio = figure(pdf, [&](const auto &v) {
+            return floorNet(v) > 0 ? std::min(value(v, "first_cpu"), value(v, "second_cpu")) / floorNet(v) : 0;
+        });
+        const Figure layout = figure(pdf, [](const auto &v) { return value(v, "layout_cpu"); });
+        const Figure kbPerPage = figure(pdf, [](const auto &v) { return value(v, "pages") > 0 ? value(v, "pdf_bytes") / 1024 / value(v, "pages") : 0; });
+        const Figure peakPdf = figure(pdf, [](const auto &v) { return value(v, "peak_kb") / 1024; });
+        const Figure dataMb = figure(pdf, [](const auto &v) { return value(v, "rss_before_kb") / 1024; });
+        const Figure storeMb = figure(pdf, [](const auto &v) { return value(v, "store_kb") / 1024; });
+        const Figure firstPage = figure(view, [](const auto &v) { return value(v, "first_page_s"); });
+        const Figure viewerTotal = figure(view, [](const auto &v) { return value(v, "viewer_total_s"); });
+        const Figure peakPreview = figure(view, [](const auto &v) { return value(v, "preview_peak_kb") / 1024; });
+        const Figure turn = figure(view, [](const auto &v) { return value(v, "page_turn_ms"); });
+        const Figure turnMax = figure(view, [](const auto &v) { return value(v, "page_turn_max_ms"); });
+
+        std::printf("\n%s: %.0f páginas\n", size == "ano" ? "Um ano" : "Um dia", pages.median);
+        std::printf("  geração + PDF, 1ª vez no processo  %s s  (%.2f s)\n", qPrintable(first.text("%.2f")), firstWall.median);
+        std::printf("  geração + PDF, melhor de duas      %s s\n", qPrintable(best.text("%.2f")));
+        std::printf("  piso: só pintar                    %s s  (reler as páginas guardadas: %s s, descontado)\n",
+                    qPrintable(floor.text("%.2f")), qPrintable(readBack.text("%.2f")));
+        std::printf("  razão da 1ª vez                    %s   meta <= 1,30: %s\n", qPrintable(firstRatio.text("%.2f")),
+                    verdict(firstRatio.median <= 1.3));
+        std::printf("  razão da melhor de duas            %s\n", qPrintable(bestRatio.text("%.2f")));
+        std::printf("  só o leiaute                       %s s\n", qPrintable(layout.text("%.2f")));
+        std::printf("  PDF                                %s KB por página   meta <= 8 KB: %s\n", qPrintable(kbPerPage.text("%.2f")),
+                    verdict(kbPerPage.median <= 8));
+        std::printf("  memória gerando o PDF: pico %s MB (meta < 300 MB: %s); dados de entrada já carregados %s MB; "
+                    "páginas no arquivo temporário %s MB\n",
+                    qPrintable(peakPdf.text("%.1f")), verdict(peakPdf.median < 300), qPrintable(dataMb.text("%.1f")),
+                    qPrintable(storeMb.text("%.1f")));
+        std::printf("  memória na visualização: pico %s MB (meta < 300 MB: %s)\n", qPrintable(peakPreview.text("%.1f")),
+                    verdict(peakPreview.median < 300));
+        std::printf("  1ª página no visualizador %s s (relógio; meta < 0,3 s: %s); geração completa na tela %s s\n",
+                    qPrintable(firstPage.text("%.3f")), verdict(firstPage.median >= 0 && firstPage.median < 0.3),
+                    qPrintable(viewerTotal.text("%.2f")));
+        std::printf("  virar a página na visualização: mediana %s ms, a mais lenta %s ms\n", qPrintable(turn.text("%.1f")),
+                    qPrintable(turnMax.text("%.1f")));
+        allOk = allOk && firstRatio.median <= 1.3 && kbPerPage.median <= 8 && peakPdf.median < 300 && peakPreview.median < 300
+                && firstPage.median >= 0 && firstPage.median < 0.3;
+        std::fflush(stdout);
     }
     if (g_childFailed) return 1;
     if (!g_smoke) std::printf("%s\n", allOk ? "Todas as metas atendidas." : "Há metas não atendidas.");

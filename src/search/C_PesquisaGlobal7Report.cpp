@@ -311,13 +311,13 @@ void TF_PesquisaGlobal7Report::FormCreate() { LimpaParametros(); }
 
 void TF_PesquisaGlobal7Report::LimpaParametros() { parametrosPesquisa = TParametrosPesquisa{}; }
 
-void TF_PesquisaGlobal7Report::MontaSqlBase(bool executa)
+// The base statement, not run.
+void TF_PesquisaGlobal7Report::MontaSqlBase()
 {
     cdsMain->close();
     query->setConnection(Global_Library ? Global_Library->DBXConnection : nullptr);
     query->setSql({QStringLiteral("SELECT T.*  FROM ("), parametrosPesquisa.Sql, QStringLiteral(") T "),
                    search::kWhereMarker, search::kOrderByMarker});
-    if (executa) cdsMain->open();
 }
 
 int TF_PesquisaGlobal7Report::selField() const
@@ -340,7 +340,16 @@ std::optional<QStringList> TF_PesquisaGlobal7Report::Open()
         pnlAtivo->setVisible(!campoSituacao.isEmpty());
         const TParametrosPesquisa parametros = parametrosPesquisa;  // the record is reset on closing
 
-        MontaSqlBase(true);
+        // The columns without the rows: the first search, run as the dialog shows, lists the rows, so
+        // the base statement goes with a condition that no row meets. Widths are measured again.
+        MontaSqlBase();
+        QStringList semLinhas = query->sql();
+        search::replaceWhere(semLinhas, QStringLiteral("WHERE 1 = 0"));
+        query->setSql(semLinhas);
+        larguras.clear();
+        conteudo.clear();
+        largurasPorConteudo = false;
+        cdsMain->open();
         localizaAction->setVisible(true);
         Panel1->setVisible(true);
         Pesquisar1->setEnabled(true);
@@ -480,7 +489,7 @@ void TF_PesquisaGlobal7Report::B_LocalizaClick()
     else if (RadioMinuscula->isChecked()) letterCase = search::LetterCase::Lower;
 
     // Back to the base statement; its unfiltered rows are not fetched, since the search replaces them.
-    MontaSqlBase(false);
+    MontaSqlBase();
     QStringList lines = query->sql();
     const QString comparison = Predicado(ComboBox2->currentText(), search::convertCase(Word_Search->text(), letterCase));
     search::replaceWhere(lines, search::whereLine(ComboBox1->currentText(), letterCase, {comparison, valorPesquisa}));
@@ -497,7 +506,9 @@ void TF_PesquisaGlobal7Report::B_LocalizaClick()
     else if (cdsMain->recordCount() >= 1) MostraLinhaAtual(0);
 }
 
-// Column visibility and widths, applied again whenever new rows reset the grid.
+// Column visibility, applied again whenever new rows reset the grid, and widths: measured on the
+// contents once per opening, at the first listing that has rows (before it, on the titles alone), and
+// given back as they were to the listings of the later searches of that opening.
 void TF_PesquisaGlobal7Report::AjustaColunas()
 {
     QHeaderView *header = cxGrid1->horizontalHeader();
@@ -507,23 +518,54 @@ void TF_PesquisaGlobal7Report::AjustaColunas()
         cxGrid1->setColumnHidden(i, !colunaVisivel[i]);
         header->setSectionResizeMode(i, QHeaderView::Interactive);
     }
-    if (ajusteAoConteudo) cxGrid1->resizeColumnsToContents();
-    if (multiplaSelecao && count > 0) {
-        header->setSectionResizeMode(0, QHeaderView::Fixed);
-        cxGrid1->setColumnWidth(0, kCheckColumnWidth);
+    if (multiplaSelecao && count > 0) header->setSectionResizeMode(0, QHeaderView::Fixed);
+    const bool comLinhas = cxGrid1DBTableView1->rowCount() > 0;
+    if (larguras.size() == count && (largurasPorConteudo || !comLinhas)) {
+        for (int i = 0; i < count; ++i)
+            if (colunaVisivel[i]) cxGrid1->setColumnWidth(i, larguras[i]);
+        return;
     }
+    MedeColunas(count);
+    largurasPorConteudo = comLinhas;
+}
+
+void TF_PesquisaGlobal7Report::GuardaLarguras()
+{
+    const int count = int(qMin(colunaVisivel.size(), qsizetype(cxGrid1DBTableView1->columnCount())));
+    larguras.clear();
+    for (int i = 0; i < count; ++i) larguras << cxGrid1->columnWidth(i);
+}
+
+void TF_PesquisaGlobal7Report::MedeColunas(int count)
+{
+    if (ajusteAoConteudo) cxGrid1->resizeColumnsToContents();
+    if (multiplaSelecao && count > 0) cxGrid1->setColumnWidth(0, kCheckColumnWidth);
     const int firstShown = multiplaSelecao ? 1 : 0;
     if (ajusteAoConteudo && firstShown < count && cxGrid1->columnWidth(firstShown) < 50)
         cxGrid1->setColumnWidth(firstShown, 50);
-    if (!ajusteAoConteudo) DistribuiLarguras();
+    if (!ajusteAoConteudo) DistribuiLarguras(true);
+    GuardaLarguras();
 }
 
-// Few columns share the grid's width, each in proportion to what it shows (title and visible cells).
-void TF_PesquisaGlobal7Report::DistribuiLarguras()
+bool TF_PesquisaGlobal7Report::colunasNoLugar(int count) const
+{
+    if (count != colunaVisivel.size() || count == 0) return false;
+    for (int i = 0; i < count; ++i)
+        if (cxGrid1->isColumnHidden(i) == colunaVisivel[i]) return false;
+    return true;
+}
+
+// Few columns share the grid's width, each in proportion to what it shows (title and cells, measured
+// once per opening like the best fit; a new width of the grid shares the same contents again).
+void TF_PesquisaGlobal7Report::DistribuiLarguras(bool medir)
 {
     QHeaderView *header = cxGrid1->horizontalHeader();
     const int count = int(qMin(colunaVisivel.size(), qsizetype(cxGrid1DBTableView1->columnCount())));
     const int firstShown = multiplaSelecao ? 1 : 0;
+    // While new rows come in, the grid passes through states without columns or with every column
+    // shown: nothing is shared until the columns are in place again.
+    if (!colunasNoLugar(count) || (!medir && conteudo.size() != count)) return;
+    if (medir) conteudo = QList<int>(count, 0);
     QList<int> columns, content;
     int room = cxGrid1->viewport()->width();
     for (int i = 0; i < count; ++i) {
@@ -532,12 +574,16 @@ void TF_PesquisaGlobal7Report::DistribuiLarguras()
             room -= header->sectionSize(0);  // the check column keeps its width
             continue;
         }
-        const int cells = static_cast<QAbstractItemView *>(cxGrid1)->sizeHintForColumn(i);
+        if (medir) {
+            const int cells = static_cast<QAbstractItemView *>(cxGrid1)->sizeHintForColumn(i);
+            conteudo[i] = std::max({cells, header->sectionSizeHint(i), i == firstShown ? 50 : 0});
+        }
         columns << i;
-        content << std::max({cells, header->sectionSizeHint(i), i == firstShown ? 50 : 0});
+        content << conteudo[i];
     }
     const QList<int> widths = shareByContent(content, room);
     for (int k = 0; k < columns.size(); ++k) header->resizeSection(columns[k], widths[k]);
+    GuardaLarguras();
 }
 
 void TF_PesquisaGlobal7Report::MostraLinhaAtual(int displayRow)
@@ -598,7 +644,7 @@ void TF_PesquisaGlobal7Report::b_InverterSelecaoClick() { MarcaLinhas(Marca::Inv
 bool TF_PesquisaGlobal7Report::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == cxGrid1->viewport() && event->type() == QEvent::Resize && !ajusteAoConteudo)
-        DistribuiLarguras();  // the grid's width changed (the dialog resized, a scroll bar came or went)
+        DistribuiLarguras(false);  // the grid's width changed (the dialog resized, a scroll bar came or went)
     if (watched == cxGrid1 && event->type() == QEvent::KeyPress && multiplaSelecao) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {

@@ -112,13 +112,16 @@ protected:
 private:
     enum class Marca { Todos, Nenhum, Inverte };
     void buildWindow();
-    void MontaSqlBase(bool executa);
+    void MontaSqlBase();
     void LimpaParametros();
     void MarcaLinhas(Marca marca);
     void AtualizaPorSituacao();
     void MostraLinhaAtual(int displayRow);
     void AjustaColunas();
-    void DistribuiLarguras();
+    void MedeColunas(int count);
+    void GuardaLarguras();
+    void DistribuiLarguras(bool medir);
+    bool colunasNoLugar(int count) const;
     QString condicaoSituacao() const;
     int selField() const;
 
@@ -126,6 +129,9 @@ private:
     bool multiplaSelecao = false;
     QList<bool> colunaVisivel;  // per statement column
     bool ajusteAoConteudo = false;
+    QList<int> larguras;               // per grid column, as measured in this opening
+    bool largurasPorConteudo = false;  // measured on rows, not on the titles alone
+    QList<int> conteudo;               // stretched columns: the width each one's content asks for
     QString campoSituacao;
     QAction *localizaAction = nullptr;
     QString valorPesquisa;

@@ -67,7 +67,7 @@ Document sampleDocument(int pages)
         box.color = 0xffdddddd;
         box.rect = QRectF(10, 75, 190, 6);
         page.items.append(box);
-        doc.pages.append(page);
+        doc.addPage(page);
     }
     doc.complete = true;
     return doc;

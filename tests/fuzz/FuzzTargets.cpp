@@ -40,8 +40,8 @@ int archive(const std::uint8_t *data, std::size_t size)
     buffer.open(QIODevice::ReadOnly);
     try {
         const platform::report::Document doc = platform::report::readArchive(buffer, QStringLiteral("fuzz.raf"));
-        for (const platform::report::Page &page : doc.pages)
-            for (const platform::report::PageItem &item : page.items)
+        for (int p = 0; p < doc.pageCount(); ++p)
+            for (const platform::report::PageItem &item : doc.page(p).items)
                 require(item.kind != platform::report::ItemKind::Text || item.font < doc.fonts.size());
     } catch (const platform::report::ReportError &) {
     }

@@ -181,6 +181,8 @@ private slots:
     void bestFitOrStretch_data();
     void bestFitOrStretch();
     void secondUseShowsAllColumns();
+    void openingFetchesOnlyTheSearchedRows();
+    void widthsMeasuredOncePerOpening();
     void wordNeverBecomesStatementText_data();
     void wordNeverBecomesStatementText();
     void failingStatementAtOpening();
@@ -704,6 +706,60 @@ void tst_PesquisaGlobal7Report::secondUseShowsAllColumns()
         d->B_Cancela->click();
     });
     QCOMPARE(titles, (QStringList{"CODIGO_PRODUTO", "DESCRICAO", "X", "Y", "Z"}));
+}
+
+// Opening reads the statement's columns without its rows; the rows the user sees come from the first
+// search alone, run as the dialog shows.
+void tst_PesquisaGlobal7Report::openingFetchesOnlyTheSearchedRows()
+{
+    dialog->parametrosPesquisa.Sql = kComSituacao;
+    dialog->parametrosPesquisa.utilizaMultiplasSelecao = true;
+    QList<int> rowsFetched;
+    QList<QStringList> statements;
+    const auto link = connect(dialog->cdsMain, &platform::db::DataSet::opened, this, [&] {
+        rowsFetched << dialog->cdsMain->recordCount();
+        statements << dialog->query->sql();
+    });
+    QStringList columns;
+    run([&](Dialog *d) {
+        for (int i = 0; i < d->ComboBox1->count(); ++i) columns << d->ComboBox1->itemText(i);
+        d->B_Cancela->click();
+    });
+    disconnect(link);
+    QCOMPARE(rowsFetched, (QList<int>{0, 7}));  // no row at opening; the active products
+    QCOMPARE(statements[0], (QStringList{"SELECT T.*  FROM (", kComSituacao, ") T ", "/* Clausula WHERE */", "WHERE 1 = 0",
+                                         "/* Clausula ORDER BY */"}));
+    QCOMPARE(statements[1].mid(4), (QStringList{"WHERE Upper(\"DESCRICAO\") LIKE :PALAVRA_PESQUISA", "/* Clausula ORDER BY */",
+                                                " AND ATIVO = 1 "}));
+    QCOMPARE(columns, (QStringList{"CODIGO_PRODUTO", "DESCRICAO"}));
+}
+
+// Best-fit widths are measured on the first listing of an opening and kept by the later searches of
+// that opening; the next opening measures its own rows again.
+void tst_PesquisaGlobal7Report::widthsMeasuredOncePerOpening()
+{
+    const QString columns = QStringLiteral("SELECT CODIGO_PRODUTO, DESCRICAO || '%1' DESCRICAO, 1 X, 2 Y "
+                                           "FROM ZELTA_VEN.PRODUTO ORDER BY CODIGO_PRODUTO");
+    dialog->parametrosPesquisa.Sql = columns.arg(QStringLiteral(" BOVINO RESFRIADO"));
+    int atOpening = 0, afterSearch = 0, rowsAfterSearch = 0;
+    run([&](Dialog *d) {
+        atOpening = d->cxGrid1->columnWidth(1);
+        typeAndSearch(d, QStringLiteral("at"));  // ALCATRA and PATINHO: shorter than PICANHA 100%
+        rowsAfterSearch = d->cxGrid1->model()->rowCount();
+        afterSearch = d->cxGrid1->columnWidth(1);
+        d->B_Cancela->click();
+    });
+    QCOMPARE(rowsAfterSearch, 2);
+    QCOMPARE(afterSearch, atOpening);
+
+    dialog->Word_Search->clear();
+    dialog->parametrosPesquisa.Sql = columns.arg(QStringLiteral(" BOVINO RESFRIADO PARA EXPORTAÇÃO"));
+    int nextOpening = 0;
+    run([&](Dialog *d) {
+        nextOpening = d->cxGrid1->columnWidth(1);
+        d->B_Cancela->click();
+    });
+    QVERIFY2(nextOpening > atOpening, qPrintable(QStringLiteral("%1 <= %2").arg(nextOpening).arg(atOpening)));
 }
 
 void tst_PesquisaGlobal7Report::wordNeverBecomesStatementText_data()

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QtEndian>
 #include <cmath>
 
 namespace platform::report {
@@ -24,8 +25,8 @@ constexpr qint64 MaxExpansion = 64;
 constexpr qint64 ExpansionAllowance = 16 * 1024 * 1024;
 // zlib cannot inflate more than about 1032 bytes from one; a record that claims more is corrupt.
 constexpr qint64 ZlibMaxRatio = 1032;
-// The fewest bytes one page item takes in a page record (an empty text): bounds the item count.
-constexpr qint64 MinItemBytes = 1 + 1 + 2 + 4 + 4 + 4 + 6 * 8 + 4;
+// A page item's fields before its text: kind, flags, font, image, colour, pen width, six doubles.
+constexpr qsizetype FixedItemBytes = 1 + 1 + 2 + 4 + 4 + 4 + 6 * 8;
 enum RecordType : quint8 { End = 0, DocumentInfo = 1, Font = 2, Picture = 3, PageRecord = 4 };
 
 QByteArray pngOf(const QImage &image)
@@ -38,6 +39,76 @@ QByteArray pngOf(const QImage &image)
 }
 
 }  // namespace
+
+// The bytes QDataStream (Qt_6_0) writes for these fields, written straight into the buffer: pages are
+// encoded while a report is generated (the archive device, the page store), where a stream's call per
+// field costs more than the encoding itself.
+QByteArray pageFields(const Page &page)
+{
+    qsizetype size = 4;
+    for (const PageItem &item : page.items) size += FixedItemBytes + 4 + item.text.size() * 2;
+    QByteArray fields(size, Qt::Uninitialized);
+    uchar *out = reinterpret_cast<uchar *>(fields.data());
+    auto put = [&out](auto value) {
+        qToBigEndian(value, out);
+        out += sizeof(value);
+    };
+    put(quint32(page.items.size()));
+    for (const PageItem &item : page.items) {
+        put(quint8(item.kind));
+        put(item.flags);
+        put(item.font);
+        put(item.image);
+        put(quint32(item.color));
+        put(item.penWidth);
+        for (double v : {item.rect.x(), item.rect.y(), item.rect.width(), item.rect.height(), item.origin.x(), item.origin.y()})
+            put(v);
+        if (item.text.isNull()) {
+            put(quint32(0xffffffff));
+        } else {
+            put(quint32(item.text.size() * 2));
+            qToBigEndian<quint16>(item.text.utf16(), item.text.size(), out);
+            out += item.text.size() * 2;
+        }
+    }
+    fields.truncate(out - reinterpret_cast<const uchar *>(fields.constData()));  // null texts take no characters
+    return fields;
+}
+
+bool readPageFields(QDataStream &rec, const Document &document, Page &page)
+{
+    rec.setFloatingPointPrecision(QDataStream::DoublePrecision);
+    quint32 count = 0;
+    rec >> count;
+    // Every item takes at least its fixed fields and its text's length: a count that the bytes left
+    // cannot hold is refused before anything is reserved for it.
+    const qint64 left = rec.device()->size() - rec.device()->pos();
+    if (rec.status() != QDataStream::Ok || qint64(count) > left / (FixedItemBytes + 4)) return false;
+    page.items.clear();
+    page.items.reserve(qsizetype(count));
+    for (quint32 i = 0; i < count; ++i) {
+        PageItem item;
+        quint8 kind = 0;
+        quint32 color = 0;
+        double x = 0, y = 0, w = 0, h = 0, ox = 0, oy = 0;
+        rec >> kind >> item.flags >> item.font >> item.image >> color;
+        rec.setFloatingPointPrecision(QDataStream::SinglePrecision);
+        rec >> item.penWidth;
+        rec.setFloatingPointPrecision(QDataStream::DoublePrecision);
+        rec >> x >> y >> w >> h >> ox >> oy >> item.text;
+        if (rec.status() != QDataStream::Ok || kind > quint8(ItemKind::Image)) return false;
+        for (double v : {x, y, w, h, ox, oy, double(item.penWidth)})
+            if (!std::isfinite(v) || std::fabs(v) > 1e6) return false;
+        item.kind = ItemKind(kind);
+        if (item.kind == ItemKind::Text && item.font >= document.fonts.size()) return false;
+        if (item.kind == ItemKind::Image && (item.image < 0 || item.image >= document.images.size())) return false;
+        item.color = color;
+        item.rect = QRectF(x, y, w, h);
+        item.origin = QPointF(ox, oy);
+        page.items.append(std::move(item));
+    }
+    return true;
+}
 
 ArchiveDevice::ArchiveDevice(const QString &fileName) : m_fileName(fileName) {}
 
@@ -90,21 +161,7 @@ void ArchiveDevice::addPage(const Document &document, int index)
         out << pngOf(document.images.at(m_imagesWritten));
         writeRecord(Picture, fields);
     }
-    const Page &page = document.pages.at(index);
-    QByteArray fields;
-    QDataStream out(&fields, QIODevice::WriteOnly);
-    out.setVersion(StreamVersion);
-    out.setFloatingPointPrecision(QDataStream::DoublePrecision);
-    out << quint32(page.items.size());
-    for (const PageItem &item : page.items) {
-        out << quint8(item.kind) << item.flags << item.font << item.image << quint32(item.color);
-        out.setFloatingPointPrecision(QDataStream::SinglePrecision);
-        out << item.penWidth;
-        out.setFloatingPointPrecision(QDataStream::DoublePrecision);
-        out << item.rect.x() << item.rect.y() << item.rect.width() << item.rect.height() << item.origin.x()
-            << item.origin.y() << item.text;
-    }
-    writeRecord(PageRecord, fields);
+    writeRecord(PageRecord, pageFields(document.page(index)));
     ++m_pagesWritten;
 }
 
@@ -199,14 +256,14 @@ private:
                 break;
             }
             case PageRecord:
-                doc.pages.append(readPage(rec, doc));
+                doc.addPage(readPage(rec, doc));
                 break;
             case End: {
                 quint32 pages = 0;
                 bool complete = false;
                 rec >> pages >> complete;
                 check(rec);
-                if (pages != quint32(doc.pages.size()) || !m_file.atEnd()) corrupt();
+                if (pages != quint32(doc.pageCount()) || !m_file.atEnd()) corrupt();
                 doc.complete = complete;
                 return doc;
             }
@@ -259,32 +316,7 @@ private:
     Page readPage(QDataStream &rec, const Document &doc) const
     {
         Page page;
-        quint32 count = 0;
-        rec >> count;
-        const qint64 left = rec.device()->size() - rec.device()->pos();
-        if (rec.status() != QDataStream::Ok || qint64(count) > left / MinItemBytes) corrupt();
-        page.items.reserve(qsizetype(count));
-        for (quint32 i = 0; i < count; ++i) {
-            PageItem item;
-            quint8 kind = 0;
-            quint32 color = 0;
-            double x = 0, y = 0, w = 0, h = 0, ox = 0, oy = 0;
-            rec >> kind >> item.flags >> item.font >> item.image >> color;
-            rec.setFloatingPointPrecision(QDataStream::SinglePrecision);
-            rec >> item.penWidth;
-            rec.setFloatingPointPrecision(QDataStream::DoublePrecision);
-            rec >> x >> y >> w >> h >> ox >> oy >> item.text;
-            if (rec.status() != QDataStream::Ok || kind > quint8(ItemKind::Image)) corrupt();
-            for (double v : {x, y, w, h, ox, oy, double(item.penWidth)})
-                if (!std::isfinite(v) || std::fabs(v) > 1e6) corrupt();
-            item.kind = ItemKind(kind);
-            if (item.kind == ItemKind::Text && item.font >= doc.fonts.size()) corrupt();
-            if (item.kind == ItemKind::Image && (item.image < 0 || item.image >= doc.images.size())) corrupt();
-            item.color = color;
-            item.rect = QRectF(x, y, w, h);
-            item.origin = QPointF(ox, oy);
-            page.items.append(std::move(item));
-        }
+        if (!readPageFields(rec, doc, page)) corrupt();
         return page;
     }
 

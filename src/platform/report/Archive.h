@@ -22,6 +22,7 @@
 #include <memory>
 
 class QIODevice;
+class QDataStream;
 class QSaveFile;
 
 namespace platform::report {
@@ -47,6 +48,12 @@ private:
     int m_imagesWritten = 0;
     int m_pagesWritten = 0;
 };
+
+// The fields of a page record (before compression), and a page read back from them: false when they
+// do not parse or name a font or picture that `document` does not have. Also the form in which a long
+// report keeps its pages in a temporary file (PageStore).
+QByteArray pageFields(const Page &page);
+bool readPageFields(QDataStream &fields, const Document &document, Page &page);
 
 // Reads an archive back. Throws ReportError when the file cannot be read, is not an archive, is of a
 // newer format, or is truncated or corrupt.

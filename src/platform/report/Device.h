@@ -18,8 +18,8 @@ public:
     // Called once before the first page; `document` has its page size and title set. May throw
     // ReportError (a file that cannot be created).
     virtual void begin(const Document &document) { Q_UNUSED(document); }
-    // Called for each page in order, as soon as the page is complete. `index` is 0-based into
-    // document.pages; the fonts and pictures of the page are already in `document`.
+    // Called for each page in order, as soon as the page is complete. `index` is 0-based
+    // (document.page(index)); the fonts and pictures of the page are already in `document`.
     virtual void addPage(const Document &document, int index) = 0;
     // Called after the last page: the output is made final (a file is committed). May throw.
     virtual void end(const Document &document) { Q_UNUSED(document); }

@@ -1,11 +1,31 @@
 #include "platform/report/PageModel.h"
 
+#include "platform/report/PageStore.h"
+
 namespace platform::report {
 
 size_t qHash(const FontSpec &font, size_t seed)
 {
     return qHashMulti(seed, font.family, font.pointSize, font.bold, font.italic);
 }
+
+Document::Document() : m_pages(std::make_unique<PageStore>()) {}
+
+Document::~Document() = default;
+
+Document::Document(Document &&other) noexcept = default;
+
+Document &Document::operator=(Document &&other) noexcept = default;
+
+int Document::pageCount() const { return m_pages ? m_pages->count() : 0; }
+
+Page Document::page(int index) const
+{
+    Q_ASSERT(index >= 0 && index < pageCount());
+    return m_pages->page(index, *this);
+}
+
+void Document::addPage(Page page) { m_pages->append(std::move(page)); }
 
 int Document::fontIndex(const FontSpec &font)
 {

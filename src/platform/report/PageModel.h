@@ -10,6 +10,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <memory>
 
 namespace platform::report {
 
@@ -65,16 +66,28 @@ Q_DECLARE_TYPEINFO(platform::report::Page, Q_RELOCATABLE_TYPE);
 
 namespace platform::report {
 
+class PageStore;
+
 class Document {
 public:
+    Document();
+    ~Document();
+    Document(Document &&other) noexcept;
+    Document &operator=(Document &&other) noexcept;
+
     QSizeF pageSize{210, 297};  // mm
     QString title;              // document name for printers and PDF metadata
     QList<FontSpec> fonts;
     QList<QImage> images;
-    QList<Page> pages;
     bool complete = false;  // the run that produced the pages reached the end of the report
 
-    int pageCount() const { return int(pages.size()); }
+    // The pages, 0-based. Only the pages used last stay in memory; the others are kept in a temporary
+    // file and read back when asked for (PageStore.h), so a long report does not fill the memory.
+    // page() throws ReportError when that file cannot be written or read.
+    int pageCount() const;
+    Page page(int index) const;
+    void addPage(Page page);
+    const PageStore &pageStore() const { return *m_pages; }
 
     // Index of the font or picture, added on first use. A picture is recognised by its cache key,
     // so the logo printed on every page is stored (and embedded in a PDF) once.
@@ -84,6 +97,7 @@ public:
 private:
     QHash<FontSpec, int> m_fontIndex;
     QHash<qint64, int> m_imageIndex;
+    std::unique_ptr<PageStore> m_pages;  // mutable through page(): reading may swap pages in and out
 };
 
 }  // namespace platform::report

@@ -23,7 +23,7 @@ const QFont &PagePainter::font(int index, double pointScale)
 void PagePainter::paint(QPainter &painter, int index, const QPointF &origin, double scale)
 {
     if (index < 0 || index >= m_document.pageCount()) return;
-    const Page &page = m_document.pages.at(index);
+    const Page page = m_document.page(index);
 
     // A font of P points must be P/72 inch tall at this scale, whatever the device's resolution.
     const int dpi = painter.device() ? painter.device()->logicalDpiY() : 72;

@@ -1,6 +1,7 @@
 #include "platform/report/PageView.h"
 
 #include "platform/report/PagePainter.h"
+#include "platform/report/ReportError.h"
 
 #include <QPainter>
 #include <QScrollBar>
@@ -105,7 +106,11 @@ void PageView::paintEvent(QPaintEvent *event)
     QPainter painter(viewport());
     painter.fillRect(paper.translated(3, 3), palette().color(QPalette::Shadow));
     painter.fillRect(paper, palette().color(QPalette::Base));  // the window colour
-    PagePainter(*m_document).paint(painter, m_page, paper.topLeft(), s);
+    try {
+        PagePainter(*m_document).paint(painter, m_page, paper.topLeft(), s);
+    } catch (const ReportError &) {
+        return;  // the page could not be read back from its temporary file: the paper stays blank
+    }
     emit pagePainted(m_page);
 }
 

@@ -43,10 +43,10 @@ void Paginator::finishPage()
     emitRange(footer, 0, NoCut, m_bodyBottom);
     m_lastPageItems = int(m_page.items.size());
     if (m_page.items.capacity() - m_page.items.size() > 32) m_page.items.squeeze();  // the model stays lean
-    m_doc.pages.append(std::move(m_page));
+    m_doc.addPage(std::move(m_page));
     m_page = Page();
     m_open = false;
-    m_gen.pageDone(int(m_doc.pages.size()) - 1);
+    m_gen.pageDone(m_doc.pageCount() - 1);
     m_gen.checkCancel();
 }
 

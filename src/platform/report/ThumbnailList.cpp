@@ -1,6 +1,7 @@
 #include "platform/report/ThumbnailList.h"
 
 #include "platform/report/PagePainter.h"
+#include "platform/report/ReportError.h"
 
 #include <QAbstractListModel>
 #include <QPainter>
@@ -91,7 +92,11 @@ QPixmap ThumbnailList::thumbnail(int index)
     pixmap->fill(palette().color(QPalette::Base));
     {
         QPainter painter(pixmap);
-        PagePainter(*m_document).paint(painter, index, QPointF(0, 0), size.width() / m_document->pageSize.width());
+        try {
+            PagePainter(*m_document).paint(painter, index, QPointF(0, 0), size.width() / m_document->pageSize.width());
+        } catch (const ReportError &) {
+            // The page could not be read back from its temporary file: a blank picture.
+        }
         painter.setPen(palette().color(QPalette::Mid));
         painter.drawRect(QRectF(0, 0, size.width() - 1, size.height() - 1));
     }

@@ -160,7 +160,7 @@ int converteArquivo(const QString &arquivoRaf, const QString &arquivoPdf)
     const Document documento = readArchive(arquivoRaf);
     PdfDevice pdf(arquivoPdf);
     writeDocument(documento, pdf);
-    return int(documento.pages.size());
+    return documento.pageCount();
 }
 
 }  // namespace r20

@@ -63,7 +63,7 @@ inline QList<Found> findText(const Document &doc, const QString &text)
 {
     QList<Found> found;
     for (int p = 0; p < doc.pageCount(); ++p)
-        for (const PageItem &item : doc.pages[p].items)
+        for (const PageItem &item : doc.page(p).items)
             if (item.kind == ItemKind::Text && item.text == text) found.append({p + 1, item});
     return found;
 }
@@ -77,7 +77,7 @@ inline Found findOne(const Document &doc, const QString &text)
 inline QStringList textsOnPage(const Document &doc, int page)
 {
     QStringList texts;
-    for (const PageItem &item : doc.pages.at(page - 1).items)
+    for (const PageItem &item : doc.page(page - 1).items)
         if (item.kind == ItemKind::Text) texts.append(item.text);
     return texts;
 }

@@ -3,6 +3,7 @@
 #include "ReportFixture.h"
 
 #include "platform/report/Archive.h"
+#include "platform/report/PageStore.h"
 #include "platform/report/PdfDevice.h"
 #include "platform/report/ReportError.h"
 
@@ -94,6 +95,7 @@ private slots:
     void pdfCannotBeCreated_data();
     void pdfCannotBeCreated();
     void failedRunLeavesNoFile();
+    void archiveRoundTrip_data();
     void archiveRoundTrip();
     void archiveOfRangeHoldsThosePages();
     void badArchive_data();
@@ -229,9 +231,19 @@ void tst_ReportDevices::failedRunLeavesNoFile()
     QCOMPARE(older.readAll(), QByteArray("older file"));
 }
 
+void tst_ReportDevices::archiveRoundTrip_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::newRow("three pages") << 130;
+    // Most pages of the generated document are kept in its temporary file and read back from there,
+    // by the archive device as it writes and by the comparison below.
+    QTest::newRow("pages beyond the memory window") << 48 * (PageStore::DefaultWindow + 20);
+}
+
 void tst_ReportDevices::archiveRoundTrip()
 {
-    ProductReport r(130);
+    QFETCH(int, rows);
+    ProductReport r(rows);
     const QString path = m_dir.filePath("produtos.raf");
     ArchiveDevice archive(path);
     QVERIFY(r.report.generate(archive));
@@ -245,9 +257,10 @@ void tst_ReportDevices::archiveRoundTrip()
     QCOMPARE(copy.images.size(), 1);
     QCOMPARE(copy.images[0].convertToFormat(QImage::Format_RGB32), original.images[0].convertToFormat(QImage::Format_RGB32));
     QCOMPARE(copy.pageCount(), original.pageCount());
+    QCOMPARE(original.pageStore().fileSize() > 0, original.pageCount() > PageStore::DefaultWindow);
     for (int p = 0; p < copy.pageCount(); ++p) {
-        const auto &a = original.pages[p].items;
-        const auto &b = copy.pages[p].items;
+        const QList<PageItem> a = original.page(p).items;
+        const QList<PageItem> b = copy.page(p).items;
         QCOMPARE(b.size(), a.size());
         for (int i = 0; i < a.size(); ++i) {
             QCOMPARE(b[i].kind, a[i].kind);
@@ -283,8 +296,8 @@ void tst_ReportDevices::archiveOfRangeHoldsThosePages()
     auto hasText = [](const Page &page, const QString &text) {
         return std::any_of(page.items.cbegin(), page.items.cend(), [&](const PageItem &i) { return i.text == text; });
     };
-    QVERIFY(hasText(copy.pages[0], "2"));
-    QVERIFY(hasText(copy.pages[1], "3"));
+    QVERIFY(hasText(copy.page(0), "2"));
+    QVERIFY(hasText(copy.page(1), "3"));
 }
 
 void tst_ReportDevices::badArchive_data()

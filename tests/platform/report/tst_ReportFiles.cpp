@@ -34,7 +34,7 @@ Document textDocument(int pages)
             item.text = QStringLiteral("Página %1, linha %2: %3").arg(p).arg(line).arg(qHash(p * 100 + line), 0, 16);
             page.items.append(item);
         }
-        doc.pages.append(page);
+        doc.addPage(page);
     }
     doc.complete = true;
     return doc;
@@ -243,7 +243,7 @@ private slots:
         writeDocument(doc, archive);
         const Document copy = readArchive(path);
         QCOMPARE(copy.pageCount(), 400);
-        QCOMPARE(copy.pages.last().items.last().text, doc.pages.last().items.last().text);
+        QCOMPARE(copy.page(399).items.last().text, doc.page(399).items.last().text);
     }
 };
 

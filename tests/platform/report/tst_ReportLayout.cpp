@@ -276,7 +276,7 @@ void tst_ReportLayout::detailOverflowsWithReprint()
     double lowest = 0;
     for (int p = 1; p <= doc->pageCount(); ++p) {
         bool first = true;
-        for (const PageItem &item : doc->pages[p - 1].items) {
+        for (const PageItem &item : doc->page(p - 1).items) {
             if (item.kind != ItemKind::Text || item.rect.left() != 12.7 + 30) continue;
             if (item.text == "curto" || item.text == "fim") continue;
             if (first && p > 1) QCOMPARE(item.rect.top(), BodyTop);
@@ -572,7 +572,7 @@ void tst_ReportLayout::unreadableImageLeavesElementEmpty()
     auto doc = generate(report);
     QCOMPARE(doc->pageCount(), 1);
     QCOMPARE(findText(*doc, "TÍTULO").size(), 1);
-    for (const PageItem &item : doc->pages[0].items) QVERIFY(item.kind != ItemKind::Image);
+    for (const PageItem &item : doc->page(0).items) QVERIFY(item.kind != ItemKind::Image);
 
     QImage picture(8, 4, QImage::Format_RGB32);
     picture.fill(Qt::red);
@@ -604,8 +604,8 @@ void tst_ReportLayout::longMemoRunsOverPages()
     auto doc = generate(report);
     QVERIFY(doc->pageCount() > 10);
     QString printed;
-    for (const Page &page : doc->pages)
-        for (const PageItem &item : page.items)
+    for (int p = 0; p < doc->pageCount(); ++p)
+        for (const PageItem &item : doc->page(p).items)
             if (item.kind == ItemKind::Text && item.rect.width() == 80) printed += item.text;
     QString expected = text;
     expected.remove(' ');

@@ -45,7 +45,7 @@ QList<Item> textItems(const Document &doc)
     TextMetrics metrics;
     QList<Item> items;
     for (int p = 0; p < doc.pageCount(); ++p)
-        for (const PageItem &item : doc.pages[p].items) {
+        for (const PageItem &item : doc.page(p).items) {
             if (item.kind != ItemKind::Text) continue;
             const FontSpec &font = doc.fonts.at(item.font);
             items.append({p + 1, item, font, item.origin.x() + metrics.width(font, item.text)});
@@ -282,7 +282,7 @@ void tst_R20Layout::secondRunKeepsCaptionsAndLogo()
     };
     auto images = [](const Document &doc) {
         int count = 0;
-        for (const PageItem &item : doc.pages[0].items) count += item.kind == ItemKind::Image;
+        for (const PageItem &item : doc.page(0).items) count += item.kind == ItemKind::Image;
         return count;
     };
 
@@ -295,7 +295,8 @@ void tst_R20Layout::secondRunKeepsCaptionsAndLogo()
     QCOMPARE(images(*second), images(*first));
     QCOMPARE(run.logoCalls, 1);
     if (logo == "picture") {
-        const PageItem image = *std::find_if(second->pages[0].items.cbegin(), second->pages[0].items.cend(),
+        const QList<PageItem> items = second->page(0).items;
+        const PageItem image = *std::find_if(items.cbegin(), items.cend(),
                                              [](const PageItem &i) { return i.kind == ItemKind::Image; });
         QCOMPARE(image.rect, QRectF(Margin + 2.1, Margin + 2.1, 47.9, 16.1));
     }
@@ -382,7 +383,7 @@ void tst_R20Layout::footerSwitches()
     const QString today = QDate::currentDate().toString("dd/MM/yyyy");
     for (int page = 1; page <= 3; ++page) {
         int signatureLines = 0;
-        for (const PageItem &item : doc->pages[page - 1].items)
+        for (const PageItem &item : doc->page(page - 1).items)
             signatureLines += item.kind == ItemKind::Line && near(item.rect.top(), FooterTop + 13.2, 0.3) ? 1 : 0;
         QCOMPARE(signatureLines, assinaturas ? 2 : 0);
         const bool inspector = !textAt(*doc, page, Margin + 10.1, FooterTop + 13.2).isEmpty();
