@@ -1,7 +1,10 @@
 // Benchmark of the R20 report's data: on generated ERPs of 30 and 365 days of a large plant, the time
-// to stage one day's production orders and open every R20 data set of that day (main data set, both
-// entries data sets for every order of the day, the nomenclature query), as the report run does.
-// Goals: the day costs the same whatever the history (365/30 at most 1.5) and under 0.5 s.
+// to stage the production orders and open every R20 data set (main data set, both entries data sets for
+// every order, the nomenclature query), as the report run does, for:
+//  - one day (the form's defaults on the last day): the same whatever the history (365/30 at most 1.5)
+//    and under 0.3 s;
+//  - a month (31 days of production, all lines, no orders typed) on the 365-day ERP: under 2 s;
+//  - the whole history (no orders typed, all lines, both ranges off) on the 365-day ERP: under 10 s.
 //   bench_r20 [--plans] [--data DIR] [--days 30|365] [--explain FILE] [--smoke]
 // The ERPs are generated under DIR (default: beside the executable) and reused while this program,
 // the schema and the generator's options are the same. --smoke runs every step once on two tiny ERPs
@@ -154,6 +157,35 @@ Timing median(QList<Timing> runs)
     return runs.at(runs.size() / 2);
 }
 
+void printTiming(const char *label, const Timing &t, int runs)
+{
+    std::printf("  %s: %.3f s (mediana de %d) = staging %.3f + principal %.3f (%d linhas) + entradas %.3f "
+                "(%d ordens, %d linhas) + nomenclatura %.3f\n",
+                label, t.total(), runs, t.stage, t.relatorio, t.rows, t.entradas, t.orders, t.entryRows, t.nomenclatura);
+}
+
+// A report of many orders on the current session, both groupings alternating, `runs` times each;
+// prints both medians and returns the worse.
+double printLongRun(const char *title, int erpDays, const R20Filters &filters, int runs)
+{
+    QList<Timing> timings[2];
+    for (int i = 0; i < runs; ++i) {
+        for (const bool agrupar : {false, true}) {
+            R20Filters run = filters;
+            run.agruparHabilitacao = agrupar;
+            timings[agrupar ? 1 : 0] << gather(run);
+        }
+    }
+    std::printf("%s no ERP de %d dias, todas as linhas, nenhuma ordem digitada:\n", title, erpDays);
+    double worst = 0;
+    for (const int grouping : {0, 1}) {
+        const Timing t = median(timings[grouping]);
+        printTiming(grouping ? "agrupado por habilitação" : "por tipo de peça        ", t, runs);
+        worst = std::max(worst, t.total());
+    }
+    return worst;
+}
+
 // The query plan of each statement as the engine runs it: lines that read a whole table are scans
 // of the history.
 void printPlans(const R20Filters &filters)
@@ -298,21 +330,30 @@ int main(int argc, char *argv[])
             double worst = 0;
             for (const int grouping : {0, 1}) {
                 const Timing t = median(erp.runs[grouping]);
-                std::printf("  %s: %.3f s (mediana de %d) = staging %.3f + principal %.3f (%d linhas) + entradas %.3f "
-                            "(%d ordens, %d linhas) + nomenclatura %.3f\n",
-                            grouping ? "agrupado por habilitação" : "por tipo de peça        ", t.total(), g_repetitions,
-                            t.stage, t.relatorio, t.rows, t.entradas, t.orders, t.entryRows, t.nomenclatura);
+                printTiming(grouping ? "agrupado por habilitação" : "por tipo de peça        ", t, g_repetitions);
                 worst = std::max(worst, t.total());
             }
             totals << worst;
         }
+        // The longer reports on the largest ERP: fewer rounds, they take seconds each.
+        Global_Library = erps.last().session;
+        R20Filters month = filters;
+        month.producaoInicio = kLastDay.addDays(-30);
+        R20Filters history = filters;
+        history.filtrarDataProducao = history.filtrarDataAbate = false;
+        const double monthTotal = printLongRun("Um mês (31 dias de produção)", erps.last().days, month, g_smoke ? 1 : 5);
+        const double historyTotal = printLongRun("Toda a história (sem datas)", erps.last().days, history, g_smoke ? 1 : 3);
         closeAll();
         if (totals.size() < 2 || g_smoke) return 0;
         const double ratio = totals[1] / totals[0];
         std::printf("Razão 365/30 (o pior dos dois agrupamentos): %.2f (meta: no máximo 1,5) %s\n", ratio,
                     ratio <= 1.5 ? "OK" : "FORA DA META");
-        std::printf("Um dia no ERP de 365 dias: %.3f s (meta: menos de 0,5 s) %s\n", totals[1],
-                    totals[1] < 0.5 ? "OK" : "FORA DA META");
+        std::printf("Um dia no ERP de 365 dias: %.3f s (meta: menos de 0,3 s) %s\n", totals[1],
+                    totals[1] < 0.3 ? "OK" : "FORA DA META");
+        std::printf("Um mês no ERP de 365 dias: %.3f s (meta: menos de 2 s) %s\n", monthTotal,
+                    monthTotal < 2 ? "OK" : "FORA DA META");
+        std::printf("Toda a história no ERP de 365 dias: %.3f s (meta: menos de 10 s) %s\n", historyTotal,
+                    historyTotal < 10 ? "OK" : "FORA DA META");
         return 0;
     } catch (const platform::db::DbError &error) {
         closeAll();

@@ -2,6 +2,7 @@
 
 #include "platform/report/Archive.h"
 #include "platform/report/ReportError.h"
+#include "platform/report/SaveFile.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -91,17 +92,23 @@ void PageStore::writeOut(Entry &entry)
     char head[HeaderBytes];
     head[0] = char(PageRecordType);
     qToBigEndian(quint32(payload.size()), head + 1);
+    // Flushed at once: a full disk is then seen while the report is made, with the system's reason,
+    // rather than when some later page is read back.
     if (!m_file->seek(m_end) || m_file->write(head, HeaderBytes) != HeaderBytes
-        || m_file->write(payload) != payload.size())
-        fileError();
+        || m_file->write(payload) != payload.size() || !m_file->flush())
+        fileError(writeFailureReason(*m_file));
     entry.offset = m_end;
     m_end += HeaderBytes + payload.size();
 }
 
 void PageStore::fileError() const
 {
+    fileError(m_file ? m_file->errorString() : QString());
+}
+
+void PageStore::fileError(const QString &reason) const
+{
     const QString name = m_file ? QDir::toNativeSeparators(m_file->fileName()) : QDir::toNativeSeparators(QDir::tempPath());
-    const QString reason = m_file ? m_file->errorString() : QString();
     throw ReportError(QStringLiteral("Não foi possível guardar as páginas do relatório no arquivo temporário \"%1\": %2")
                           .arg(name, reason.isEmpty() ? QStringLiteral("falha de leitura ou gravação") : reason));
 }

@@ -41,6 +41,7 @@ private:
     void makeRoom();
     void writeOut(Entry &entry);
     [[noreturn]] void fileError() const;
+    [[noreturn]] void fileError(const QString &reason) const;
 
     int m_window;
     QList<Entry> m_entries;

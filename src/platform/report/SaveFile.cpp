@@ -20,7 +20,7 @@ QString cannotWriteFileMessage(const QString &fileName, const QString &reason)
     return QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(QDir::toNativeSeparators(fileName), reason);
 }
 
-QString writeFailureReason(QSaveFile &file)
+QString writeFailureReason(QFileDevice &file)
 {
     // When the disk fills in the middle of a block, Qt sees a short write and keeps no reason ("Unknown
     // error"). One more byte, written straight to the temporary file that is about to be discarded,

@@ -17,7 +17,8 @@ QString cannotWriteFileMessage(const QString &fileName, const QString &reason);
 // the first write failed for, in the system's words ("No space left on device", ...). QSaveFile alone
 // forgets it once it gives up. The file then is not there, nor its temporary file.
 void commitSaveFile(QSaveFile &file, const QString &fileName);
-// Why the last write to `file` failed, in the system's words; only for a file that will be discarded.
-QString writeFailureReason(QSaveFile &file);
+// Why the last write to `file` failed, in the system's words; only for a file that will be discarded
+// (one more byte is written to find out).
+QString writeFailureReason(QFileDevice &file);
 
 }  // namespace platform::report

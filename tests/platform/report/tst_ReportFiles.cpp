@@ -2,6 +2,7 @@
 // a PDF or an archive is written, and archives crafted to inflate far beyond their size.
 #include "platform/report/Archive.h"
 #include "platform/report/PdfDevice.h"
+#include "platform/report/PageStore.h"
 #include "platform/report/ReportError.h"
 
 #include <QDataStream>
@@ -162,18 +163,29 @@ private slots:
     {
         QTest::addColumn<QString>("device");
         QTest::addColumn<QString>("medium");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<QString>("named");  // the file the message names
+        // The tmpfs holds only the output file; a file-size limit holds every file of the process, so
+        // there the document stays within its window of pages in memory and only the output grows.
         for (const char *device : {"pdf", "archive"})
             for (const char *medium : {"tmpfs", "file size limit"})
-                QTest::addRow("%s, %s", device, medium) << QString::fromLatin1(device) << QString::fromLatin1(medium);
+                QTest::addRow("%s, %s", device, medium)
+                    << QString::fromLatin1(device) << QString::fromLatin1(medium)
+                    << (medium == QLatin1String("tmpfs") ? 40 : PageStore::DefaultWindow) << "relatorio.";
+        // Beyond it, pages leave memory for the temporary file while the output is written.
+        QTest::addRow("pages beyond the window, file size limit")
+            << "pdf" << "file size limit" << PageStore::DefaultWindow + 20 << "r20-paginas-";
     }
     void fullDiskGivesTheSystemsReason()
     {
         QFETCH(QString, device);
         QFETCH(QString, medium);
+        QFETCH(int, pages);
+        QFETCH(QString, named);
         FullMedium full(medium);
         if (!full.ready()) QSKIP("a tiny tmpfs needs root and the right to mount");
         const QString path = full.path(QStringLiteral("relatorio.") + device);
-        const Document doc = textDocument(40);
+        const Document doc = textDocument(pages);
         const auto output = deviceFor(device, path);
         full.fill();
         try {
@@ -181,7 +193,7 @@ private slots:
             QFAIL("the write must fail");
         } catch (const ReportError &e) {
             QVERIFY2(e.message().contains(full.reason()), qPrintable(e.message()));
-            QVERIFY2(e.message().contains(QLatin1String("relatorio.")), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(named), qPrintable(e.message()));
         }
         QVERIFY(!QFile::exists(path));
     }

@@ -251,12 +251,12 @@ void tst_R20Planilha::workbookOfARun()
 
     // Filtros: the page header's filter lines as printed, then the issue date as a date.
     const auto document = form->ppRelatorio->document();
-    QVERIFY(document && !document->pages.isEmpty());
+    QVERIFY(document && document->pageCount() > 0);
     QStringList printed;
     for (const char *prefix : {"Linha de Produção: ", "Data Produção: ", "Ordem Produção: ", "Destino: ",
                                   "Tipo Peça: ", "Produto: "}) {
         QString line;
-        for (const auto &item : document->pages.first().items)
+        for (const auto &item : document->page(0).items)
             if (item.text.startsWith(QString::fromUtf8(prefix))) line = item.text;
         printed << QStringLiteral("s:%1:General").arg(line);
     }
