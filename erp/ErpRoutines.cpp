@@ -3,6 +3,7 @@
 #include "erp/SqliteStatement.h"
 #include "erp/TraceabilityCode.h"
 #include "platform/db/embedded/EmbeddedExtension.h"
+#include "platform/db/embedded/OracleFormats.h"
 
 #include <QDate>
 #include <cmath>
@@ -50,7 +51,13 @@ bool dateArgument(sqlite3_context *context, sqlite3_value *value, QDate &out)
     if (sqlite3_value_type(value) == SQLITE_NULL)
         return true;
     if (sqlite3_value_type(value) == SQLITE_TEXT) {
-        const QString text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(value)));
+        // Called for every row of the traceability queries: the stored form is read directly.
+        const char *bytes = reinterpret_cast<const char *>(sqlite3_value_text(value));
+        if (const auto stored = platform::db::embedded::parseStoredDate(bytes, sqlite3_value_bytes(value), true)) {
+            out = stored->date;
+            return true;
+        }
+        const QString text = QString::fromUtf8(bytes);
         out = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
         if (out.isValid())
             return true;

@@ -16,7 +16,14 @@ QString formatTraceabilityCode(qint64 sif, const QDate &date)
 {
     if (sif <= 0 || !date.isValid())
         return {};
-    return QStringLiteral("%1-%2").arg(sif, 4, 10, QLatin1Char('0')).arg(date.toString(QStringLiteral("ddMMyy")));
+    // "ddMMyy" by hand: this runs for every row of the traceability queries.
+    const QLatin1Char zero('0');
+    if (date.year() < 0) return QStringLiteral("%1-%2").arg(sif, 4, 10, zero).arg(date.toString(QStringLiteral("ddMMyy")));
+    return QStringLiteral("%1-%2%3%4")
+        .arg(sif, 4, 10, zero)
+        .arg(date.day(), 2, 10, zero)
+        .arg(date.month(), 2, 10, zero)
+        .arg(date.year() % 100, 2, 10, zero);
 }
 
 QString reformatTraceabilityCode(const QString &stored, qint64 companySif)

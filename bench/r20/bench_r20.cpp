@@ -5,7 +5,7 @@
 //    and under 0.3 s;
 //  - a month (31 days of production, all lines, no orders typed) on the 365-day ERP: under 2 s;
 //  - the whole history (no orders typed, all lines, both ranges off) on the 365-day ERP: under 10 s.
-//   bench_r20 [--plans] [--data DIR] [--days 30|365] [--explain FILE] [--smoke]
+//   bench_r20 [--plans] [--data DIR] [--days 30|365] [--explain FILE] [--smoke] [--profile mes|historia]
 // The ERPs are generated under DIR (default: beside the executable) and reused while this program,
 // the schema and the generator's options are the same. --smoke runs every step once on two tiny ERPs
 // (2 and 4 days of a plant of 2 orders a day) and judges no figure: it only shows that the program works.
@@ -273,7 +273,10 @@ int main(int argc, char *argv[])
                                      QStringLiteral("FILE"));
     const QCommandLineOption smoke(QStringLiteral("smoke"),
                                    QStringLiteral("Cada passo uma vez em dois ERPs mínimos, sem julgar os números."));
-    parser.addOptions({plans, data, only, explain, smoke});
+    const QCommandLineOption profile(QStringLiteral("profile"),
+                                     QStringLiteral("Só uma vez o mês ou toda a história no ERP de 365 dias, para um perfilador."),
+                                     QStringLiteral("mes|historia"));
+    parser.addOptions({plans, data, only, explain, smoke, profile});
     parser.process(app);
     g_smoke = parser.isSet(smoke);
     if (g_smoke) g_repetitions = 1;
@@ -311,6 +314,17 @@ int main(int argc, char *argv[])
             closeAll();
             return 0;
         }
+        R20Filters month = filters;  // 31 days of production
+        month.producaoInicio = kLastDay.addDays(-30);
+        R20Filters history = filters;  // every order ever made
+        history.filtrarDataProducao = history.filtrarDataAbate = false;
+        if (parser.isSet(profile)) {
+            Global_Library = erps.last().session;
+            printLongRun(qUtf8Printable(parser.value(profile)), erps.last().days,
+                         parser.value(profile) == QLatin1String("mes") ? month : history, 1);
+            closeAll();
+            return 0;
+        }
         for (int i = g_smoke ? 0 : -1; i < g_repetitions; ++i) {  // the first round only warms the file cache
             for (Erp &erp : erps) {
                 Global_Library = erp.session;
@@ -337,10 +351,6 @@ int main(int argc, char *argv[])
         }
         // The longer reports on the largest ERP: fewer rounds, they take seconds each.
         Global_Library = erps.last().session;
-        R20Filters month = filters;
-        month.producaoInicio = kLastDay.addDays(-30);
-        R20Filters history = filters;
-        history.filtrarDataProducao = history.filtrarDataAbate = false;
         const double monthTotal = printLongRun("Um mês (31 dias de produção)", erps.last().days, month, g_smoke ? 1 : 5);
         const double historyTotal = printLongRun("Toda a história (sem datas)", erps.last().days, history, g_smoke ? 1 : 3);
         closeAll();

@@ -345,6 +345,11 @@ void tst_ErpSession::traceabilityCodes_data()
     QTest::newRow("date with time of day")
         << "ZELTA_PCP.PKG_PARAMETROS.FORMATA_COD_RASTREABILIDADE(1, 1234, TO_DATE('05/03/2024 17:30', 'DD/MM/YYYY HH24:MI'))"
         << QVariant(QStringLiteral("1234-050324"));
+    QTest::newRow("date-only text") << "ZELTA_PCP.PKG_PARAMETROS.FORMATA_COD_RASTREABILIDADE(1, 1234, '2005-01-02')"
+                                    << QVariant(QStringLiteral("1234-020105"));
+    QTest::newRow("date text with more after the day")
+        << "ZELTA_PCP.PKG_PARAMETROS.FORMATA_COD_RASTREABILIDADE(1, 1234, '2024-03-05T10:00')"
+        << QVariant(QStringLiteral("1234-050324"));
     QTest::newRow("from a table") << "(SELECT ZELTA_PCP.PKG_PARAMETROS.FORMATA_COD_RASTREABILIDADE(E.CODIGO_EMPRESA, "
                                      "E.SIF, E.DATA_CADASTRO) FROM ZELTA_FIS.EMPRESA E WHERE E.CODIGO_EMPRESA = 1)"
                                   << QVariant(QStringLiteral("1234-040210"));

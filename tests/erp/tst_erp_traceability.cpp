@@ -20,6 +20,7 @@ void tst_ErpTraceability::format_data()
     QTest::newRow("four-digit SIF") << qint64(1234) << QDate(2024, 3, 5) << QStringLiteral("1234-050324");
     QTest::newRow("short SIF padded") << qint64(42) << QDate(2023, 12, 31) << QStringLiteral("0042-311223");
     QTest::newRow("five-digit SIF kept") << qint64(12345) << QDate(2024, 2, 29) << QStringLiteral("12345-290224");
+    QTest::newRow("year of one digit padded") << qint64(1234) << QDate(2005, 1, 2) << QStringLiteral("1234-020105");
     QTest::newRow("no SIF") << qint64(0) << QDate(2024, 3, 5) << QString();
     QTest::newRow("negative SIF") << qint64(-7) << QDate(2024, 3, 5) << QString();
     QTest::newRow("no date") << qint64(1234) << QDate() << QString();
