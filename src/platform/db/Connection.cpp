@@ -21,6 +21,27 @@ QHash<QString, EngineFactory> &registry()
 }
 
 // A value as the canonical Qt type of its delivered field type.
+// Whether `value` already has the C++ type a field of `type` holds: then there is nothing to convert.
+bool holdsType(const QVariant &value, FieldType type)
+{
+    const int id = value.typeId();  // a NULL from the engine has no type: convertTo keeps it NULL
+    switch (type) {
+    case FieldType::SByte:
+    case FieldType::Int16:
+    case FieldType::Int32: return id == QMetaType::Int;
+    case FieldType::Int64: return id == QMetaType::LongLong;
+    case FieldType::Double:
+    case FieldType::Bcd:
+    case FieldType::FmtBcd: return id == QMetaType::Double;
+    case FieldType::DateTime: return id == QMetaType::QDateTime;
+    case FieldType::Blob: return id == QMetaType::QByteArray;
+    case FieldType::Bool: return id == QMetaType::Bool;
+    case FieldType::String: return id == QMetaType::QString;
+    case FieldType::Unknown: return true;
+    }
+    return false;
+}
+
 QVariant convertTo(const QVariant &value, FieldType type)
 {
     if (value.isNull() || !value.isValid()) return {};
@@ -144,7 +165,10 @@ void Connection::applyMapRules(ResultSet &result) const
                 }
             }
         }
-        for (auto &row : result.rows) row[c] = convertTo(row[c], column.type);
+        // Most values come from the engine in their column's type already; a result of 100,000 rows
+        // is not copied through Qt's conversions for nothing.
+        for (auto &row : result.rows)
+            if (!holdsType(std::as_const(row)[c], column.type)) row[c] = convertTo(row[c], column.type);
     }
 }
 

@@ -321,7 +321,8 @@ ResultSet readRows(sqlite3_stmt *stmt, const QSet<QString> &quotedNames, const Q
                 continue;
             }
             const char *text = storage == SQLITE_TEXT ? reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)) : nullptr;
-            const int bytes = sqlite3_column_bytes(stmt, c);
+            // Asked only of text and blobs: for a number SQLite would write it out as text to count.
+            const int bytes = storage == SQLITE_TEXT || storage == SQLITE_BLOB ? sqlite3_column_bytes(stmt, c) : 0;
             if (storage == SQLITE_TEXT && bytes == 0) {  // Oracle: the empty string is NULL
                 row.append(QVariant());
                 continue;
