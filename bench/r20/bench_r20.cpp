@@ -9,17 +9,16 @@
 // The ERPs are generated under DIR (default: beside the executable) and reused while this program,
 // the schema and the generator's options are the same. --smoke runs every step once on two tiny ERPs
 // (2 and 4 days of a plant of 2 orders a day) and judges no figure: it only shows that the program works.
+#include "GeneratedErp.h"
 #include "R20TestRun.h"
 #include "R20Session.h"
 #include "erp/ErpFolder.h"
-#include "erp/ErpSchema.h"
 #include "erp/SqliteStatement.h"
 #include "erp/sample/SampleErp.h"
 #include "session/U_Global_Library.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -48,43 +47,10 @@ erp::sample::SampleOptions plantOptions(const QString &folder, int days)
     return options;  // the large plant: 20 orders, 5,000 boxes and 4,000 weighings a day
 }
 
-// What the generated ERP depends on: the generator (linked into this program), the schema and the
-// options.
-QByteArray stampOf(const erp::sample::SampleOptions &options)
-{
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    QFile program(QCoreApplication::applicationFilePath());
-    if (program.open(QIODevice::ReadOnly)) hash.addData(&program);
-    for (const QString &schema : erp::storedSchemas()) hash.addData(erp::schemaDdl(schema).toUtf8());
-    hash.addData(QStringLiteral("%1|%2|%3|%4|%5|%6")
-                     .arg(options.days)
-                     .arg(options.seed)
-                     .arg(options.lastDay.toString(Qt::ISODate))
-                     .arg(options.ordersPerDay)
-                     .arg(options.lotsPerOrder)
-                     .arg(options.weighingsPerOrder)
-                     .toUtf8());
-    return hash.result().toHex();
-}
-
-// Generates the ERP unless the folder already holds the same one.
+// The ERP of `days` days under dataDir, generated unless it is already there.
 QString preparedErp(const QString &dataDir, int days)
 {
-    const QString folder = QDir(dataDir).filePath(QStringLiteral("r20-erp-%1d").arg(days));
-    erp::sample::SampleOptions options = plantOptions(folder, days);
-    const QByteArray stamp = stampOf(options);
-    QFile stampFile(QDir(folder).filePath(QStringLiteral("gerado.txt")));
-    if (stampFile.open(QIODevice::ReadOnly) && stampFile.readAll() == stamp) return folder;
-    stampFile.close();
-    std::printf("Gerando o ERP de %d dias em %s...\n", days, qUtf8Printable(folder));
-    std::fflush(stdout);
-    options.force = true;
-    QElapsedTimer timer;
-    timer.start();
-    erp::sample::generateSampleErp(options);
-    std::printf("  gerado em %.1f s\n", timer.elapsed() / 1000.0);
-    if (stampFile.open(QIODevice::WriteOnly)) stampFile.write(stamp);
-    return folder;
+    return generatedErp(plantOptions(QDir(dataDir).filePath(QStringLiteral("r20-erp-%1d").arg(days)), days));
 }
 
 struct DayFigures {

@@ -9,9 +9,9 @@
 // (default: beside the executable) and reused while this program and the generator's options are the
 // same. Each export runs in a child process of its own (this program with --measure), so that its peak
 // memory is that of an export, as a user's export runs.
+#include "GeneratedErp.h"
 #include "R20Session.h"
 #include "erp/ConnectionText.h"
-#include "erp/ErpSchema.h"
 #include "erp/sample/SampleErp.h"
 #include "platform/Formats.h"
 #include "reports/r20/R20Layout.h"
@@ -22,7 +22,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCommandLineParser>
-#include <QCryptographicHash>
 #include <QDateEdit>
 #include <QDir>
 #include <QElapsedTimer>
@@ -54,34 +53,10 @@ erp::sample::SampleOptions plantOptions(const QString &folder, bool smoke)
     return options;
 }
 
-// Generates the ERP unless the folder already holds the one this program and these options make.
 QString preparedErp(const QString &dataDir, bool smoke)
 {
-    const QString folder = QDir(dataDir).filePath(smoke ? QStringLiteral("xlsx-erp-smoke") : QStringLiteral("xlsx-erp-31d"));
-    erp::sample::SampleOptions options = plantOptions(folder, smoke);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    QFile program(QCoreApplication::applicationFilePath());
-    if (program.open(QIODevice::ReadOnly)) hash.addData(&program);
-    hash.addData(QStringLiteral("%1|%2|%3|%4|%5|%6")
-                     .arg(options.days)
-                     .arg(options.seed)
-                     .arg(options.lastDay.toString(Qt::ISODate))
-                     .arg(options.ordersPerDay)
-                     .arg(options.lotsPerOrder)
-                     .arg(options.weighingsPerOrder)
-                     .toUtf8());
-    const QByteArray stamp = hash.result().toHex();
-    QFile stampFile(QDir(folder).filePath(QStringLiteral("gerado.txt")));
-    if (stampFile.open(QIODevice::ReadOnly) && stampFile.readAll() == stamp) return folder;
-    stampFile.close();
-    std::printf("Gerando o ERP de %d dias em %s...\n", options.days, qUtf8Printable(folder));
-    options.force = true;
-    QElapsedTimer timer;
-    timer.start();
-    erp::sample::generateSampleErp(options);
-    std::printf("  gerado em %.1f s\n", timer.elapsed() / 1000.0);
-    if (stampFile.open(QIODevice::WriteOnly)) stampFile.write(stamp);
-    return folder;
+    return generatedErp(plantOptions(
+        QDir(dataDir).filePath(smoke ? QStringLiteral("xlsx-erp-smoke") : QStringLiteral("xlsx-erp-31d")), smoke));
 }
 
 // The peak resident memory of this process, in MB (VmHWM: of this program's image only, where

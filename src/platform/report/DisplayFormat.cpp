@@ -83,6 +83,17 @@ QString applySection(double magnitude, const Section &s, const QLocale &locale)
     return s.prefix + number + s.suffix;
 }
 
+QString plainNumber(double value, const QLocale &locale)
+{
+    if (std::isfinite(value) && std::floor(value) == value && std::fabs(value) < 1e15)
+        return QString::number(qint64(value));
+    QLocale plain = locale;
+    plain.setNumberOptions(QLocale::OmitGroupSeparator);
+    return plain.toString(value, 'g', 15);
+}
+
+}  // namespace
+
 bool isNumberType(const QVariant &value)
 {
     switch (value.typeId()) {
@@ -103,17 +114,6 @@ bool isNumberType(const QVariant &value)
         return false;
     }
 }
-
-QString plainNumber(double value, const QLocale &locale)
-{
-    if (std::isfinite(value) && std::floor(value) == value && std::fabs(value) < 1e15)
-        return QString::number(qint64(value));
-    QLocale plain = locale;
-    plain.setNumberOptions(QLocale::OmitGroupSeparator);
-    return plain.toString(value, 'g', 15);
-}
-
-}  // namespace
 
 QString formatNumber(double value, const QString &format, const QLocale &locale)
 {

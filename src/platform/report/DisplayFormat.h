@@ -13,6 +13,9 @@ namespace platform::report {
 // "#,0;-#,0": 1234567 -> "1.234.567"; "#,0.000;-#,0.000": -1234.5 -> "-1.234,500" (pt_BR).
 QString formatNumber(double value, const QString &format, const QLocale &locale = QLocale());
 
+// Whether the value is a number of any of Qt's number types.
+bool isNumberType(const QVariant &value);
+
 // The text of a field value: null is empty; a number goes through `format` when there is one
 // (otherwise plain, without thousands separators); a date is written with `dateFormat` (and the
 // time when it is not midnight); text stands as it is. A text that does not read as a number is

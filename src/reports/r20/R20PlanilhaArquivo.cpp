@@ -20,25 +20,6 @@ namespace {
 
 constexpr int kLarguraMaxima = 80;  // characters; longer texts wrap out of sight rather than widen the sheet
 
-bool ehNumero(const QVariant &valor)
-{
-    switch (valor.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // A text as the report reads a number in it (see formatValue).
 bool leTexto(const QString &texto, double &numero)
 {
@@ -66,7 +47,7 @@ QString celula(int linha, int coluna)
 
 bool leNumero(const QVariant &valor, double &numero)
 {
-    if (ehNumero(valor)) {
+    if (platform::report::isNumberType(valor)) {
         numero = valor.toDouble();
         return true;
     }
@@ -145,7 +126,7 @@ void Folha::data(int linha, int coluna, const QDateTime &valor)
 void Folha::valor(int linha, int coluna, const QVariant &valor, const QString &formato)
 {
     if (!valor.isValid() || valor.isNull()) return;
-    if (ehNumero(valor)) return numero(linha, coluna, valor.toDouble(), formato);
+    if (platform::report::isNumberType(valor)) return numero(linha, coluna, valor.toDouble(), formato);
     if (valor.typeId() == QMetaType::QDateTime) return data(linha, coluna, valor.toDateTime());
     if (valor.typeId() == QMetaType::QDate) return data(linha, coluna, valor.toDate().startOfDay());
     double lido = 0;
