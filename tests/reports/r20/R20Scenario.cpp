@@ -2,6 +2,16 @@
 
 #include "R20Session.h"
 
+void twoOrdersOnTwoLines(R20Plant &p)
+{
+    p.order(10, 1);
+    p.item(100, 10, 2001, kVendaUe);
+    p.box(1, 100);
+    p.order(20, 2);
+    p.item(200, 20, 2001, kVendaUe);
+    p.box(2, 200);
+}
+
 R20Filters reportDay(const std::function<void(R20Filters &)> &change)
 {
     R20Filters filters;

@@ -28,6 +28,9 @@ Q_DECLARE_METATYPE(R20Filters)
 // before (off), every line, product and piece type; then the case's changes.
 R20Filters reportDay(const std::function<void(R20Filters &)> &change = {});
 
+// One box of order 10 (line 1) and one of order 20 (line 2) on the report day.
+void twoOrdersOnTwoLines(R20Plant &p);
+
 class R20ScenarioErp {
 public:
     R20ScenarioErp();   // builds the ERP and opens Global_Library on it

@@ -12,17 +12,6 @@
 
 namespace {
 
-// One box of order 10 (line 1) and one of order 20 (line 2) on the report day.
-void twoOrders(R20Plant &p)
-{
-    p.order(10, 1);
-    p.item(100, 10, 2001, kVendaUe);
-    p.box(1, 100);
-    p.order(20, 2);
-    p.item(200, 20, 2001, kVendaUe);
-    p.box(2, 200);
-}
-
 const QString kDiaDoRelatorio = QStringLiteral("dtDataInicio=05/03/2024\ndtDataFim=05/03/2024\n");
 
 }  // namespace
@@ -34,7 +23,7 @@ private slots:
     {
         platform::setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
         m_erp = std::make_unique<R20ScenarioErp>();
-        m_erp->write(twoOrders);
+        m_erp->write(twoOrdersOnTwoLines);
     }
     void cleanupTestCase() { m_erp.reset(); }
 

@@ -71,17 +71,6 @@ void pickerOrders(R20Plant &p)
     p.order(15, 2, 1, abate);
 }
 
-// One box of order 10 (line 1) and one of order 20 (line 2) on the report day.
-void twoLines(R20Plant &p)
-{
-    p.order(10, 1);
-    p.item(100, 10, 2001, kVendaUe);
-    p.box(1, 100);
-    p.order(20, 2);
-    p.item(200, 20, 2001, kVendaUe);
-    p.box(2, 200);
-}
-
 }  // namespace
 
 class tst_R20Form : public QObject {
@@ -515,11 +504,11 @@ void tst_R20Form::runs_data()
     QTest::addColumn<int>("linha");
     QTest::addColumn<QString>("ordens");
     QTest::addColumn<QStringList>("reported");
-    QTest::newRow("every line") << Scenario(twoLines) << 0 << "" << QStringList{"10", "20"};
-    QTest::newRow("one line") << Scenario(twoLines) << 2 << "" << QStringList{"20"};
-    QTest::newRow("memo 0 counts as empty") << Scenario(twoLines) << 1 << " 0 \n" << QStringList{"10"};
-    QTest::newRow("typed order") << Scenario(twoLines) << 0 << "20" << QStringList{"20"};
-    QTest::newRow("typed order of another line") << Scenario(twoLines) << 1 << "20" << QStringList{};
+    QTest::newRow("every line") << Scenario(twoOrdersOnTwoLines) << 0 << "" << QStringList{"10", "20"};
+    QTest::newRow("one line") << Scenario(twoOrdersOnTwoLines) << 2 << "" << QStringList{"20"};
+    QTest::newRow("memo 0 counts as empty") << Scenario(twoOrdersOnTwoLines) << 1 << " 0 \n" << QStringList{"10"};
+    QTest::newRow("typed order") << Scenario(twoOrdersOnTwoLines) << 0 << "20" << QStringList{"20"};
+    QTest::newRow("typed order of another line") << Scenario(twoOrdersOnTwoLines) << 1 << "20" << QStringList{};
     QTest::newRow("nothing produced") << Scenario() << 0 << "" << QStringList{};
 }
 
@@ -552,7 +541,7 @@ void tst_R20Form::runs()
 void tst_R20Form::productWithLeadingZeros()
 {
     showOn([](R20Plant &p) {
-        twoLines(p);
+        twoOrdersOnTwoLines(p);
         p.order(30, 1);
         p.item(300, 30, 2007, kVendaUe);
         p.box(3, 300);
@@ -570,7 +559,7 @@ void tst_R20Form::productWithLeadingZeros()
 
 void tst_R20Form::badOrderStopsTheRun()
 {
-    showOn(twoLines);
+    showOn(twoOrdersOnTwoLines);
     form->edtOrdemProducao->setPlainText(QStringLiteral("10\n2x"));
     QString message;
     driver->expectMessage(&message);
@@ -584,7 +573,7 @@ void tst_R20Form::badOrderStopsTheRun()
 
 void tst_R20Form::imprimeNeverShowsThePreview()
 {
-    showOn(twoLines);
+    showOn(twoOrdersOnTwoLines);
     bool dialogShown = false;
     driver->expect<platform::report::PrintDialog>([&](platform::report::PrintDialog *d) {
         dialogShown = true;
