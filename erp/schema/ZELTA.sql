@@ -8,7 +8,8 @@ CREATE TABLE ZELTA.CLAUSULA_IN (
   CARACTER  VARCHAR2(4000),
   DATA      DATE
 );
-CREATE INDEX ZELTA.CLAUSULA_IN_IX1 ON CLAUSULA_IN (CHAVE);
+-- By key, and by value within a key: whether a value is in a list is one lookup.
+CREATE INDEX ZELTA.CLAUSULA_IN_IX1 ON CLAUSULA_IN (CHAVE, NUMERO);
 
 -- The companies the logged-in account may work with, filled at login.
 CREATE TABLE ZELTA.EMPRESAS_PERMITIDAS (

@@ -97,6 +97,12 @@ private:
     bool numberOperand(const Chain &chain) const;
     bool simpleOperand(int begin, int end) const;
     bool holdsQuery(int begin, int end) const;
+    struct SemiJoin {
+        int lhsEnd, close, column, columnEnd, from, where;
+    };
+    bool semiJoinAt(int i, int end, SemiJoin &join) const;
+    bool whereConjunct(int i) const;
+    QString emitSemiJoin(int i, const SemiJoin &join);
     QString bare(const QString &emitted, int token) const { return emitted.mid(m_sql.trivia(token).size()); }
     QString emitDecode(int open, int close);
 
@@ -114,12 +120,14 @@ private:
     const int m_n;
     const RewriteContext &m_context;
     QList<int> m_match;  // '(' -> its ')', CASE -> its END, else -1
+    QList<int> m_opener;  // ')' -> its '(', END -> its CASE, else -1
     QStringList m_params;
 };
 
 void Rewriter::matchPairs()
 {
     m_match.fill(-1, m_n);
+    m_opener.fill(-1, m_n);
     QList<int> open;
     for (int i = 0; i < m_n; ++i) {
         const Token &t = m_tok[i];
@@ -132,8 +140,12 @@ void Rewriter::matchPairs()
                          .arg(kMaxNesting));
         } else if (t.kind == TokenKind::RParen) {
             while (!open.isEmpty() && m_tok[open.last()].kind != TokenKind::LParen) open.removeLast();
-            if (!open.isEmpty()) m_match[open.takeLast()] = i;
+            if (!open.isEmpty()) {
+                m_opener[i] = open.last();
+                m_match[open.takeLast()] = i;
+            }
         } else if (isWord(i, "END") && !open.isEmpty() && isWord(open.last(), "CASE")) {
+            m_opener[i] = open.last();
             m_match[open.takeLast()] = i;
         }
         if (t.kind == TokenKind::LParen && isOperator(i + 1, "+") && i + 2 < m_n &&
@@ -303,6 +315,12 @@ QString Rewriter::sequence(int begin, int end)
             ++i;
             continue;
         }
+        SemiJoin join;
+        if (semiJoinAt(i, end, join)) {
+            r += emitSemiJoin(i, join);
+            i = join.close + 1;
+            continue;
+        }
         Chain chain;
         const int j = parseChain(i, end, &chain);
         if (j > i) {
@@ -320,6 +338,86 @@ QString Rewriter::sequence(int begin, int end)
     }
     finishItem();
     return r;
+}
+
+// "A.B IN (SELECT C FROM T [X] WHERE ...)" standing as a conjunct of a WHERE clause (reached from its
+// WHERE through AND alone, not under NOT) becomes "EXISTS (SELECT 1 FROM T [X] WHERE (...) AND C = A.B)".
+// There a NULL and a false IN both drop the row, so the meaning is the same; but SQLite builds the list of
+// an IN again on every execution of a prepared statement (thousands of staged keys for every production
+// order of a report), where the EXISTS is one index lookup. Only the plain shape is taken: one column
+// of one table, a qualified outer column that the subquery's table cannot capture, no grouping or set
+// operator.
+bool Rewriter::semiJoinAt(int i, int end, SemiJoin &join) const
+{
+    const auto word = [&](int k) {
+        return k < end && m_tok[k].kind == TokenKind::Word && !keywords().contains(m_tok[k].value);
+    };
+    if (!word(i) || m_tok.value(i + 1).kind != TokenKind::Dot || !word(i + 2) || !isWord(i + 3, "IN")) return false;
+    join.lhsEnd = i + 3;
+    const int open = i + 4;
+    if (open >= end || m_tok[open].kind != TokenKind::LParen || !isWord(open + 1, "SELECT")) return false;
+    join.close = m_match[open];
+    if (join.close < 0 || join.close >= end || !whereConjunct(i)) return false;
+    join.column = open + 2;
+    join.columnEnd = join.column + 1;
+    if (!word(join.column)) return false;
+    if (m_tok.value(join.columnEnd).kind == TokenKind::Dot && word(join.columnEnd + 1)) join.columnEnd += 2;
+    join.from = join.columnEnd;
+    if (!isWord(join.from, "FROM") || !word(join.from + 1)) return false;
+    int k = nameEnd(join.from + 1, join.close);
+    const QString table = m_tok[k - 1].value;
+    QString alias;
+    if (word(k)) alias = m_tok[k++].value;
+    join.where = k;
+    if (!isWord(join.where, "WHERE")) return false;
+    // The outer column's qualifier must not name the subquery's table, nor may the column's qualifier
+    // name anything else.
+    const QString outer = m_tok[i].value;
+    if (outer == table || outer == alias) return false;
+    if (join.columnEnd - join.column == 3 && m_tok[join.column].value != (alias.isEmpty() ? table : alias)) return false;
+    for (k = join.where + 1; k < join.close; ++k) {
+        if (m_match[k] > k) {
+            k = m_match[k];
+            continue;
+        }
+        if (m_tok[k].kind == TokenKind::Comma || m_tok[k].kind == TokenKind::Semicolon) return false;
+        for (const char *w : {"GROUP", "HAVING", "UNION", "INTERSECT", "MINUS", "EXCEPT", "ORDER", "FETCH", "LIMIT",
+                              "CONNECT", "START", "FOR"})
+            if (isWord(k, w)) return false;
+    }
+    return true;
+}
+
+// Whether the condition starting at token i is a conjunct of a WHERE clause: between the clause's WHERE
+// and i, at i's own level of parentheses, only AND joins conditions.
+bool Rewriter::whereConjunct(int i) const
+{
+    if (!isWord(i - 1, "AND") && !isWord(i - 1, "WHERE")) return false;
+    bool pastBetween = false;  // the AND before i is a conjunction, not BETWEEN's
+    for (int k = i - 1; k >= 0; --k) {
+        if (m_opener[k] >= 0) {
+            k = m_opener[k];
+            continue;
+        }
+        if (isWord(k, "WHERE")) return true;
+        if (isWord(k, "BETWEEN") && !pastBetween) return false;
+        if (isWord(k, "AND") && k < i - 1) pastBetween = true;
+        const Token &t = m_tok[k];
+        if (t.kind == TokenKind::LParen || t.kind == TokenKind::Comma || t.kind == TokenKind::Semicolon) return false;
+        for (const char *w : {"OR", "ON", "HAVING", "SELECT", "FROM", "WHEN", "THEN", "ELSE", "SET", "CONNECT", "START"})
+            if (isWord(k, w)) return false;
+    }
+    return false;
+}
+
+QString Rewriter::emitSemiJoin(int i, const SemiJoin &join)
+{
+    QString r = m_sql.trivia(i) + QStringLiteral("EXISTS (SELECT 1") + sequence(join.from, join.where) + out(join.where) +
+                QStringLiteral(" (") + bare(sequence(join.where + 1, join.close), join.where + 1) + QStringLiteral(") AND ");
+    for (int k = join.column; k < join.columnEnd; ++k) r += tokenText(k);
+    r += QStringLiteral(" = ");
+    for (int k = i; k < join.lhsEnd; ++k) r += tokenText(k);
+    return r + QStringLiteral(")");
 }
 
 QString Rewriter::emitChain(const Chain &chain)

@@ -88,6 +88,25 @@ private slots:
                                                    "CAST(?1 AS NUMERIC) >= ORACLE_CONCAT(t.c, 'x'))";
         QTest::newRow("text parameter") << "SELECT 1 FROM t WHERE c = :s" << "SELECT 1 FROM t WHERE c = ?1";
         QTest::newRow("two numbers") << "SELECT 1 FROM t WHERE :n = 1" << "SELECT 1 FROM t WHERE ?1 = 1";
+        // A list in a WHERE conjunct is looked up, not built at each execution; elsewhere it stays.
+        const QString list = QStringLiteral("(SELECT N FROM ZELTA.L WHERE K = :k)");
+        QTest::newRow("list conjunct") << "SELECT X FROM T WHERE T.A IN " + list
+                                       << "SELECT X FROM T WHERE EXISTS (SELECT 1 FROM ZELTA.L WHERE (K = ?1) AND N = T.A)";
+        QTest::newRow("list conjunct after BETWEEN")
+            << "SELECT X FROM T WHERE T.D BETWEEN :a AND :b AND T.A IN (SELECT L.N FROM ZELTA.L L WHERE L.K = :k)"
+            << "SELECT X FROM T WHERE T.D BETWEEN ?1 AND ?2 AND EXISTS (SELECT 1 FROM ZELTA.L L WHERE (L.K = ?3) AND L.N = T.A)";
+        for (const char *kept : {"SELECT X FROM T WHERE T.C = :c OR T.A IN ", "SELECT X FROM T WHERE NOT T.A IN ",
+                                 "SELECT X FROM T WHERE T.A NOT IN ", "SELECT X FROM T WHERE (T.A IN ",
+                                 "SELECT X FROM T WHERE T.D BETWEEN :c AND T.A IN ", "SELECT T.A IN ",
+                                 "SELECT X FROM T WHERE A IN ", "SELECT X FROM T WHERE L.A IN ",
+                                 "SELECT X FROM T JOIN U ON U.A IN "}) {
+            const QString sql = QString::fromUtf8(kept) + list + (QByteArray(kept).endsWith("(T.A IN ") ? ")" : "");
+            QString expected = sql;
+            expected.replace(QStringLiteral(":c"), QStringLiteral("?1")).replace(QStringLiteral(":k"), sql.contains(QStringLiteral(":c")) ? QStringLiteral("?2") : QStringLiteral("?1"));
+            QTest::newRow(kept) << sql << expected;
+        }
+        QTest::newRow("list with grouping kept") << "SELECT X FROM T WHERE T.A IN (SELECT MAX(N) FROM ZELTA.L GROUP BY K)"
+                                                 << "SELECT X FROM T WHERE T.A IN (SELECT MAX(N) FROM ZELTA.L GROUP BY K)";
         QTest::newRow("subquery is not run twice") << "SELECT 1 FROM t WHERE (SELECT MAX(c) FROM u) = 7"
                                                    << "SELECT 1 FROM t WHERE (SELECT MAX(c) FROM u) = CAST(7 AS NUMERIC)";
     }

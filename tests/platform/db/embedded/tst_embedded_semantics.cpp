@@ -22,7 +22,13 @@ class tst_EmbeddedSemantics : public QObject {
 private slots:
     void initTestCase()
     {
-        m_folder.createSchema(QStringLiteral("ZELTA_PCP"), {QStringLiteral("CREATE TABLE T (X NUMBER(10))")});
+        m_folder.createSchema(QStringLiteral("ZELTA_PCP"),
+                              {QStringLiteral("CREATE TABLE T (X NUMBER(10))"),
+                               // a table of values and lists of keys: 1 holds 1 and NULL, 2 holds 2
+                               QStringLiteral("CREATE TABLE W (X NUMBER(10))"),
+                               QStringLiteral("INSERT INTO W VALUES (1), (2), (3), (NULL)"),
+                               QStringLiteral("CREATE TABLE L (K NUMBER(10), N NUMBER)"),
+                               QStringLiteral("INSERT INTO L VALUES (1, 1), (1, NULL), (2, 2)")});
         m_engine = std::make_unique<EmbeddedEngine>(m_folder.path(), QStringLiteral("zelta_admin"), QString());
     }
 
@@ -257,6 +263,42 @@ private slots:
             QVERIFY2(e.message().startsWith(message), qPrintable(e.message()));
             QCOMPARE(e.statement(), sql);
         }
+    }
+
+    // A list tested with IN (SELECT ...) keeps Oracle's three-valued logic wherever the condition
+    // stands (the engine may run a WHERE conjunct as EXISTS, where a NULL and a false IN both drop the
+    // row).
+    void inAList_data()
+    {
+        QTest::addColumn<QString>("condition");
+        QTest::addColumn<QList<qlonglong>>("expected");
+        const QString list1 = QStringLiteral("(SELECT N FROM ZELTA_PCP.L WHERE K = 1)");
+        const QString list2 = QStringLiteral("(SELECT N FROM ZELTA_PCP.L WHERE K = 2)");
+        QTest::newRow("a conjunct") << "W.X IN " + list1 << QList<qlonglong>{1};
+        QTest::newRow("after AND") << "W.X > 0 AND W.X IN " + list2 << QList<qlonglong>{2};
+        QTest::newRow("after BETWEEN") << "W.X BETWEEN 1 AND 3 AND W.X IN " + list1 << QList<qlonglong>{1};
+        QTest::newRow("under OR") << "W.X = 3 OR W.X IN " + list1 << QList<qlonglong>{1, 3};
+        QTest::newRow("NOT IN with a NULL in the list") << "W.X NOT IN " + list1 << QList<qlonglong>{};
+        QTest::newRow("NOT IN") << "W.X NOT IN " + list2 << QList<qlonglong>{1, 3};
+        QTest::newRow("NOT before IN") << "NOT W.X IN " + list1 << QList<qlonglong>{};
+        QTest::newRow("NOT around IN") << "NOT (W.X IN " + list1 + ")" << QList<qlonglong>{};
+        QTest::newRow("as a value") << "W.X IS NOT NULL AND (CASE WHEN W.X IN " + list1 + " THEN 1 ELSE 0 END) = 0"
+                                   << QList<qlonglong>{2, 3};
+    }
+
+    void inAList()
+    {
+        QFETCH(QString, condition);
+        QFETCH(QList<qlonglong>, expected);
+        QList<qlonglong> actual;
+        try {
+            const ResultSet r =
+                m_engine->execute(QStringLiteral("SELECT W.X FROM ZELTA_PCP.W W WHERE ") + condition + " ORDER BY W.X", {});
+            for (const auto &row : r.rows) actual << row[0].toLongLong();
+        } catch (const DbError &e) {
+            QFAIL(qPrintable(e.message()));
+        }
+        QCOMPARE(actual, expected);
     }
 
 private:
