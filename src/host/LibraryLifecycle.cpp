@@ -59,7 +59,9 @@ void destroyLongLivedObjects()
 }
 
 // The host's application object is being destroyed (it was the library's window system): everything
-// the library holds goes now, while Qt is whole, and the library counts as released.
+// the library holds goes now, while Qt's globals still exist, and the library counts as released.
+// Qt's post routines registered after this one have already run: Qt's registry of SQL connections is
+// empty by now, and the embedded engine closes SQLite through the reference it holds itself.
 void hostApplicationEnding()
 {
     g_stage = Stage::Released;

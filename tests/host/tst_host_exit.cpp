@@ -105,12 +105,6 @@ private slots:
         QFETCH(QString, program);
         QFETCH(QString, engine);
         QFETCH(QStringList, steps);
-        // Known fault, open: a host that destroys its own QApplication and returns without LibExit
-        // leaves the embedded engine's SQLite memory behind since statements are kept prepared
-        // (LeakSanitizer reports it at exit). The process ends normally; the leak is what remains.
-        if (program == QLatin1String(R20_EXIT_HOST_APP) && engine == QLatin1String("embedded")
-            && steps.last() == QLatin1String("return"))
-            QSKIP("vazamento conhecido na saída com QApplication própria e comandos preparados em cache");
         const Run run = host(program, engine, steps);
         verifyOwnExit(run);
         QVERIFY2(!run.lines.isEmpty(), qPrintable(run.err));

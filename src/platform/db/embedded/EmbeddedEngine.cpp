@@ -157,6 +157,12 @@ public:
 
 struct EmbeddedEngine::Private {
     QString connectionName;
+    // The engine's own reference to its Qt connection, held until shutdown(). Qt's registry of
+    // connections is emptied when the application object is destroyed, by a routine that runs before
+    // the library's own (it was registered later, at the first connection): were the registry's
+    // reference the only one, the driver would close SQLite there while the kept statements are still
+    // prepared, SQLite would refuse (busy) and the connection would never be closed.
+    QSqlDatabase database;
     Session session;
     EmbeddedExtension *extension = nullptr;
     QHash<QString, QString> routines;
@@ -179,19 +185,16 @@ void EmbeddedEngine::Private::open(const QString &folder, const QString &user, c
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
         throw DbError(QStringLiteral("O driver SQLite do Qt (QSQLITE) não está instalado (pacote libqt6sql6-sqlite)."));
     connectionName = QStringLiteral("r20-embedded-%1").arg(g_serial.fetchAndAddRelaxed(1));
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
-        db.setDatabaseName(QStringLiteral(":memory:"));
-        if (!db.open()) {
-            const QString reason = db.lastError().text();
-            db = QSqlDatabase();
-            shutdown();
-            throw DbError(QStringLiteral("Não foi possível abrir o banco de dados embutido: %1").arg(reason));
-        }
-        const QVariant handle = db.driver()->handle();
-        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
-            session.db = *static_cast<sqlite3 *const *>(handle.constData());
+    database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+    database.setDatabaseName(QStringLiteral(":memory:"));
+    if (!database.open()) {
+        const QString reason = database.lastError().text();
+        shutdown();
+        throw DbError(QStringLiteral("Não foi possível abrir o banco de dados embutido: %1").arg(reason));
     }
+    const QVariant handle = database.driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+        session.db = *static_cast<sqlite3 *const *>(handle.constData());
     if (!session.db) {
         shutdown();
         throw DbError(QStringLiteral("O driver QSQLITE não expôs a conexão SQLite ao banco de dados embutido."));
@@ -356,10 +359,8 @@ void EmbeddedEngine::Private::shutdown()
     prepared.clear();  // the statements are finalized before their connection closes
     session.db = nullptr;
     if (connectionName.isEmpty()) return;
-    {
-        QSqlDatabase db = QSqlDatabase::database(connectionName, false);
-        db.close();
-    }
+    database.close();
+    database = QSqlDatabase();  // the last reference but the registry's, when Qt still has it
     QSqlDatabase::removeDatabase(connectionName);
     connectionName.clear();
 }
