@@ -101,7 +101,8 @@ private:
         int lhsEnd, close, column, columnEnd, from, where;
     };
     bool semiJoinAt(int i, int end, SemiJoin &join) const;
-    bool whereConjunct(int i) const;
+    int whereOfConjunct(int i) const;
+    bool pinnedByParameter(int where, int i) const;
     QString emitSemiJoin(int i, const SemiJoin &join);
     QString bare(const QString &emitted, int token) const { return emitted.mid(m_sql.trivia(token).size()); }
     QString emitDecode(int open, int close);
@@ -341,12 +342,14 @@ QString Rewriter::sequence(int begin, int end)
 }
 
 // "A.B IN (SELECT C FROM T [X] WHERE ...)" standing as a conjunct of a WHERE clause (reached from its
-// WHERE through AND alone, not under NOT) becomes "EXISTS (SELECT 1 FROM T [X] WHERE (...) AND C = A.B)".
-// There a NULL and a false IN both drop the row, so the meaning is the same; but SQLite builds the list of
-// an IN again on every execution of a prepared statement (thousands of staged keys for every production
-// order of a report), where the EXISTS is one index lookup. Only the plain shape is taken: one column
-// of one table, a qualified outer column that the subquery's table cannot capture, no grouping or set
-// operator.
+// WHERE through AND alone, not under NOT) that also has the conjunct "A.B = :P" becomes
+// "EXISTS (SELECT 1 FROM T [X] WHERE (...) AND C = A.B)". There a NULL and a false IN both drop the row,
+// so the meaning is the same; but SQLite builds the list of an IN again on every execution of a prepared
+// statement (thousands of staged keys for every production order of a report), where the EXISTS is one
+// index lookup for the one value the parameter pins. Without that pin the list is better left alone:
+// it drives the lookups of the outer table, where an EXISTS would be tried on every row. Only the plain
+// shape is taken: one column of one table, a qualified outer column that the subquery's table cannot
+// capture, no grouping or set operator.
 bool Rewriter::semiJoinAt(int i, int end, SemiJoin &join) const
 {
     const auto word = [&](int k) {
@@ -357,7 +360,7 @@ bool Rewriter::semiJoinAt(int i, int end, SemiJoin &join) const
     const int open = i + 4;
     if (open >= end || m_tok[open].kind != TokenKind::LParen || !isWord(open + 1, "SELECT")) return false;
     join.close = m_match[open];
-    if (join.close < 0 || join.close >= end || !whereConjunct(i)) return false;
+    if (join.close < 0 || join.close >= end || !pinnedByParameter(whereOfConjunct(i), i)) return false;
     join.column = open + 2;
     join.columnEnd = join.column + 1;
     if (!word(join.column)) return false;
@@ -388,24 +391,51 @@ bool Rewriter::semiJoinAt(int i, int end, SemiJoin &join) const
     return true;
 }
 
-// Whether the condition starting at token i is a conjunct of a WHERE clause: between the clause's WHERE
-// and i, at i's own level of parentheses, only AND joins conditions.
-bool Rewriter::whereConjunct(int i) const
+// The WHERE of the clause whose conjunct starts at token i (between that WHERE and i, at i's own level of
+// parentheses, only AND joins conditions), or -1.
+int Rewriter::whereOfConjunct(int i) const
 {
-    if (!isWord(i - 1, "AND") && !isWord(i - 1, "WHERE")) return false;
+    if (!isWord(i - 1, "AND") && !isWord(i - 1, "WHERE")) return -1;
     bool pastBetween = false;  // the AND before i is a conjunction, not BETWEEN's
     for (int k = i - 1; k >= 0; --k) {
         if (m_opener[k] >= 0) {
             k = m_opener[k];
             continue;
         }
-        if (isWord(k, "WHERE")) return true;
-        if (isWord(k, "BETWEEN") && !pastBetween) return false;
+        if (isWord(k, "WHERE")) return k;
+        if (isWord(k, "BETWEEN") && !pastBetween) return -1;
         if (isWord(k, "AND") && k < i - 1) pastBetween = true;
         const Token &t = m_tok[k];
-        if (t.kind == TokenKind::LParen || t.kind == TokenKind::Comma || t.kind == TokenKind::Semicolon) return false;
+        if (t.kind == TokenKind::LParen || t.kind == TokenKind::Comma || t.kind == TokenKind::Semicolon) return -1;
         for (const char *w : {"OR", "ON", "HAVING", "SELECT", "FROM", "WHEN", "THEN", "ELSE", "SET", "CONNECT", "START"})
+            if (isWord(k, w)) return -1;
+    }
+    return -1;
+}
+
+// Whether the WHERE clause at `where` has, at its own level, the conjunct "A.B = :P" (or ":P = A.B")
+// for the qualified column A.B at token i, which then stands for one value.
+bool Rewriter::pinnedByParameter(int where, int i) const
+{
+    if (where < 0) return false;
+    const auto column = [&](int k) {
+        return k + 2 < m_n && m_tok[k].kind == TokenKind::Word && m_tok[k].value == m_tok[i].value &&
+               m_tok[k + 1].kind == TokenKind::Dot && m_tok[k + 2].kind == TokenKind::Word &&
+               m_tok[k + 2].value == m_tok[i + 2].value;
+    };
+    const auto param = [&](int k) { return k < m_n && m_tok[k].kind == TokenKind::Param; };
+    for (int k = where + 1; k < m_n; ++k) {
+        if (m_match[k] > k) {
+            k = m_match[k];
+            continue;
+        }
+        if (m_opener[k] >= 0 || m_tok[k].kind == TokenKind::Semicolon) return false;  // the clause's end
+        for (const char *w : {"GROUP", "ORDER", "HAVING", "UNION", "INTERSECT", "MINUS", "EXCEPT", "FETCH", "LIMIT"})
             if (isWord(k, w)) return false;
+        if (!isWord(k - 1, "WHERE") && !isWord(k - 1, "AND")) continue;
+        if ((column(k) && isOperator(k + 3, "=") && param(k + 4)) ||
+            (param(k) && isOperator(k + 1, "=") && column(k + 2)))
+            return true;
     }
     return false;
 }

@@ -3,6 +3,7 @@
 #include "platform/db/DbTypes.h"
 #include "platform/db/embedded/OracleRewriter.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace platform::db;
@@ -88,25 +89,37 @@ private slots:
                                                    "CAST(?1 AS NUMERIC) >= ORACLE_CONCAT(t.c, 'x'))";
         QTest::newRow("text parameter") << "SELECT 1 FROM t WHERE c = :s" << "SELECT 1 FROM t WHERE c = ?1";
         QTest::newRow("two numbers") << "SELECT 1 FROM t WHERE :n = 1" << "SELECT 1 FROM t WHERE ?1 = 1";
-        // A list in a WHERE conjunct is looked up, not built at each execution; elsewhere it stays.
+        // A list in a WHERE conjunct whose column a parameter pins is looked up, not built at each
+        // execution; elsewhere it stays.
         const QString list = QStringLiteral("(SELECT N FROM ZELTA.L WHERE K = :k)");
-        QTest::newRow("list conjunct") << "SELECT X FROM T WHERE T.A IN " + list
-                                       << "SELECT X FROM T WHERE EXISTS (SELECT 1 FROM ZELTA.L WHERE (K = ?1) AND N = T.A)";
-        QTest::newRow("list conjunct after BETWEEN")
-            << "SELECT X FROM T WHERE T.D BETWEEN :a AND :b AND T.A IN (SELECT L.N FROM ZELTA.L L WHERE L.K = :k)"
-            << "SELECT X FROM T WHERE T.D BETWEEN ?1 AND ?2 AND EXISTS (SELECT 1 FROM ZELTA.L L WHERE (L.K = ?3) AND L.N = T.A)";
-        for (const char *kept : {"SELECT X FROM T WHERE T.C = :c OR T.A IN ", "SELECT X FROM T WHERE NOT T.A IN ",
-                                 "SELECT X FROM T WHERE T.A NOT IN ", "SELECT X FROM T WHERE (T.A IN ",
-                                 "SELECT X FROM T WHERE T.D BETWEEN :c AND T.A IN ", "SELECT T.A IN ",
-                                 "SELECT X FROM T WHERE A IN ", "SELECT X FROM T WHERE L.A IN ",
-                                 "SELECT X FROM T JOIN U ON U.A IN "}) {
-            const QString sql = QString::fromUtf8(kept) + list + (QByteArray(kept).endsWith("(T.A IN ") ? ")" : "");
-            QString expected = sql;
-            expected.replace(QStringLiteral(":c"), QStringLiteral("?1")).replace(QStringLiteral(":k"), sql.contains(QStringLiteral(":c")) ? QStringLiteral("?2") : QStringLiteral("?1"));
-            QTest::newRow(kept) << sql << expected;
+        QTest::newRow("pinned list conjunct")
+            << "SELECT X FROM T WHERE T.A = :a AND T.A IN " + list
+            << "SELECT X FROM T WHERE T.A = ?1 AND EXISTS (SELECT 1 FROM ZELTA.L WHERE (K = ?2) AND N = T.A)";
+        QTest::newRow("pinned after, list after BETWEEN")
+            << "SELECT X FROM T WHERE T.D BETWEEN :a AND :b AND T.A IN (SELECT L.N FROM ZELTA.L L WHERE L.K = :k) AND :p = T.A"
+            << "SELECT X FROM T WHERE T.D BETWEEN ?1 AND ?2 AND EXISTS (SELECT 1 FROM ZELTA.L L WHERE (L.K = ?3) AND L.N = T.A) "
+               "AND ?4 = T.A";
+        const auto numbered = [](QString sql) {  // parameters numbered in order of first appearance
+            QStringList names;
+            static const QRegularExpression param(QStringLiteral(":([a-z]+)"));
+            for (auto m = param.globalMatch(sql); m.hasNext();) {
+                const QString name = m.next().captured(1);
+                if (!names.contains(name)) names << name;
+            }
+            for (int n = 0; n < names.size(); ++n) sql.replace(":" + names[n], QStringLiteral("?%1").arg(n + 1));
+            return sql;
+        };
+        for (const char *kept : {"T.C = :c OR T.A IN %1", "NOT T.A IN %1", "T.A NOT IN %1", "(T.A IN %1)",
+                                 "T.D BETWEEN :c AND T.A IN %1", "A IN %1", "L.A = :c AND L.A IN (SELECT N FROM L WHERE K = :k)",
+                                 "T.B IN %1", "(CASE WHEN T.A IN %1 THEN 1 END) IS NOT NULL"}) {
+            const QString sql = "SELECT X FROM T WHERE T.A = :p AND " + QString::fromUtf8(kept).arg(list);
+            QTest::newRow(kept) << sql << numbered(sql);
         }
-        QTest::newRow("list with grouping kept") << "SELECT X FROM T WHERE T.A IN (SELECT MAX(N) FROM ZELTA.L GROUP BY K)"
-                                                 << "SELECT X FROM T WHERE T.A IN (SELECT MAX(N) FROM ZELTA.L GROUP BY K)";
+        QTest::newRow("list not pinned") << "SELECT X FROM T WHERE T.A IN " + list << numbered("SELECT X FROM T WHERE T.A IN " + list);
+        QTest::newRow("list as a value") << "SELECT T.A IN " + list + " FROM T WHERE T.A = :p"
+                                         << numbered("SELECT T.A IN " + list + " FROM T WHERE T.A = :p");
+        QTest::newRow("list with grouping") << "SELECT X FROM T WHERE T.A = :p AND T.A IN (SELECT MAX(N) FROM ZELTA.L GROUP BY K)"
+                                            << "SELECT X FROM T WHERE T.A = ?1 AND T.A IN (SELECT MAX(N) FROM ZELTA.L GROUP BY K)";
         QTest::newRow("subquery is not run twice") << "SELECT 1 FROM t WHERE (SELECT MAX(c) FROM u) = 7"
                                                    << "SELECT 1 FROM t WHERE (SELECT MAX(c) FROM u) = CAST(7 AS NUMERIC)";
     }

@@ -284,6 +284,11 @@ private slots:
         QTest::newRow("NOT around IN") << "NOT (W.X IN " + list1 + ")" << QList<qlonglong>{};
         QTest::newRow("as a value") << "W.X IS NOT NULL AND (CASE WHEN W.X IN " + list1 + " THEN 1 ELSE 0 END) = 0"
                                    << QList<qlonglong>{2, 3};
+        // The same with the column pinned by a parameter bound to 2 (the form the engine looks up).
+        QTest::newRow("pinned conjunct") << "W.X = :x AND W.X IN " + list2 << QList<qlonglong>{2};
+        QTest::newRow("pinned conjunct, not in the list") << "W.X = :x AND W.X IN " + list1 << QList<qlonglong>{};
+        QTest::newRow("pinned, NOT before IN") << "W.X = :x AND NOT W.X IN " + list1 << QList<qlonglong>{};
+        QTest::newRow("pinned, under OR") << "W.X = :x AND (W.X = 3 OR W.X IN " + list1 + ")" << QList<qlonglong>{};
     }
 
     void inAList()
@@ -292,8 +297,10 @@ private slots:
         QFETCH(QList<qlonglong>, expected);
         QList<qlonglong> actual;
         try {
+            ParamList params;
+            if (condition.contains(QLatin1String(":x"))) params << Param{QStringLiteral("x"), 2, ParamType::Integer};
             const ResultSet r =
-                m_engine->execute(QStringLiteral("SELECT W.X FROM ZELTA_PCP.W W WHERE ") + condition + " ORDER BY W.X", {});
+                m_engine->execute(QStringLiteral("SELECT W.X FROM ZELTA_PCP.W W WHERE ") + condition + " ORDER BY W.X", params);
             for (const auto &row : r.rows) actual << row[0].toLongLong();
         } catch (const DbError &e) {
             QFAIL(qPrintable(e.message()));
