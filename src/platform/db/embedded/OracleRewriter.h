@@ -1,6 +1,6 @@
 #pragma once
 // Turns one statement in Oracle SQL, as production sends it, into SQLite SQL for the embedded engine.
-// It rewrites a closed list of Oracle-only forms and nothing else:
+// It rewrites a closed list of Oracle-only forms (and one form SQLite runs slowly) and nothing else:
 //   - bare SYSDATE into the hidden parameter kClockParameter, which the engine binds to the current time
 //     at each execution (so a prepared statement can run again), and USER into the session's user;
 //   - routine calls by qualified name, with or without parentheses, into the registered function;
@@ -21,6 +21,9 @@
 //     another operand: the number gets numeric affinity ("CAST(n AS NUMERIC)"), so text is compared as
 //     the number it holds, and the other operand is checked first (ORACLE_NUMBER_CHECK: text that holds
 //     no number raises ORA-01722), as Oracle converts text to a number;
+//   - "A.B IN (SELECT C FROM T WHERE ...)" as a conjunct of a WHERE that also pins A.B to a parameter
+//     ("A.B = :P") into "EXISTS (SELECT 1 FROM T WHERE (...) AND C = A.B)": the same rows there, and one
+//     lookup instead of a list SQLite would build again at each execution;
 //   - named parameters ":name" into numbered ones, one number per distinct name (letter case ignored).
 // String literals, quoted names and comments are never touched. An outer join written with "(+)" is
 // refused with a clear message (our SQL uses ANSI joins), and so is a statement with parentheses or
