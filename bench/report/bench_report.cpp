@@ -12,6 +12,7 @@
 //   bench_report --write SIZE FILE.pdf [habilitacao]      a PDF to look at
 // --smoke: one run of each measurement on a 4-page report, no figure judged; a child that fails makes
 // the program exit non-zero.
+#include "ChildMeasure.h"
 #include "reports/r20/R20LayoutFixture.h"
 
 #include "platform/report/PageStore.h"
@@ -24,7 +25,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -305,45 +305,15 @@ int profile(const QString &step, const QString &size)
     return 0;
 }
 
-bool g_childFailed = false;
 bool g_smoke = false;
 
-QMap<QString, QString> child(const QString &mode, const QString &size)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(QCoreApplication::applicationFilePath(), {mode, size});
-    process.waitForFinished(-1);
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        std::fprintf(stderr, "bench_report: a medição %s de %s falhou\n", qPrintable(mode), qPrintable(size));
-        g_childFailed = true;
-    }
-    QMap<QString, QString> values;
-    for (const QString &line : QString::fromUtf8(process.readAllStandardOutput()).split('\n')) {
-        const qsizetype eq = line.indexOf('=');
-        if (eq > 0) values.insert(line.left(eq), line.mid(eq + 1));
-    }
-    return values;
-}
+QMap<QString, QString> child(const QString &mode, const QString &size) { return runChild({mode, size}); }
 
-// Median and spread of one figure over the runs.
-struct Figure {
-    double median = 0, low = 0, high = 0;
-    QString text(const char *format) const
-    {
-        return QString::asprintf(format, median) + QStringLiteral(" [") + QString::asprintf(format, low) + QStringLiteral("–")
-               + QString::asprintf(format, high) + QStringLiteral("]");
-    }
-};
-
-Figure figure(const QList<QMap<QString, QString>> &runs, const std::function<double(const QMap<QString, QString> &)> &of)
+Spread figure(const QList<QMap<QString, QString>> &runs, const std::function<double(const QMap<QString, QString> &)> &of)
 {
     QList<double> values;
     for (const auto &run : runs) values << of(run);
-    std::sort(values.begin(), values.end());
-    if (values.isEmpty()) return {};
-    const qsizetype n = values.size();
-    return {n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2, values.first(), values.last()};
+    return spreadOf(values);
 }
 
 double value(const QMap<QString, QString> &run, const char *key) { return run.value(QString::fromLatin1(key)).toDouble(); }
@@ -392,26 +362,26 @@ int main(int argc, char **argv)
             view << child("--viewer", size);
         }
         const auto floorNet = [](const QMap<QString, QString> &v) { return value(v, "floor_cpu") - value(v, "readback_cpu"); };
-        const Figure pages = figure(pdf, [](const auto &v) { return value(v, "pages"); });
-        const Figure first = figure(pdf, [](const auto &v) { return value(v, "first_cpu"); });
-        const Figure firstWall = figure(pdf, [](const auto &v) { return value(v, "first_wall"); });
-        const Figure best = figure(pdf, [](const auto &v) { return std::min(value(v, "first_cpu"), value(v, "second_cpu")); });
-        const Figure floor = figure(pdf, floorNet);
-        const Figure readBack = figure(pdf, [](const auto &v) { return value(v, "readback_cpu"); });
-        const Figure firstRatio = figure(pdf, [&](const auto &v) { return floorNet(v) > 0 ? value(v, "first_cpu") / floorNet(v) : 0; });
-        const Figure bestRatio = figure(pdf, [&](const auto &v) {
+        const Spread pages = figure(pdf, [](const auto &v) { return value(v, "pages"); });
+        const Spread first = figure(pdf, [](const auto &v) { return value(v, "first_cpu"); });
+        const Spread firstWall = figure(pdf, [](const auto &v) { return value(v, "first_wall"); });
+        const Spread best = figure(pdf, [](const auto &v) { return std::min(value(v, "first_cpu"), value(v, "second_cpu")); });
+        const Spread floor = figure(pdf, floorNet);
+        const Spread readBack = figure(pdf, [](const auto &v) { return value(v, "readback_cpu"); });
+        const Spread firstRatio = figure(pdf, [&](const auto &v) { return floorNet(v) > 0 ? value(v, "first_cpu") / floorNet(v) : 0; });
+        const Spread bestRatio = figure(pdf, [&](const auto &v) {
             return floorNet(v) > 0 ? std::min(value(v, "first_cpu"), value(v, "second_cpu")) / floorNet(v) : 0;
         });
-        const Figure layout = figure(pdf, [](const auto &v) { return value(v, "layout_cpu"); });
-        const Figure kbPerPage = figure(pdf, [](const auto &v) { return value(v, "pages") > 0 ? value(v, "pdf_bytes") / 1024 / value(v, "pages") : 0; });
-        const Figure peakPdf = figure(pdf, [](const auto &v) { return value(v, "peak_kb") / 1024; });
-        const Figure dataMb = figure(pdf, [](const auto &v) { return value(v, "rss_before_kb") / 1024; });
-        const Figure storeMb = figure(pdf, [](const auto &v) { return value(v, "store_kb") / 1024; });
-        const Figure firstPage = figure(view, [](const auto &v) { return value(v, "first_page_s"); });
-        const Figure viewerTotal = figure(view, [](const auto &v) { return value(v, "viewer_total_s"); });
-        const Figure peakPreview = figure(view, [](const auto &v) { return value(v, "preview_peak_kb") / 1024; });
-        const Figure turn = figure(view, [](const auto &v) { return value(v, "page_turn_ms"); });
-        const Figure turnMax = figure(view, [](const auto &v) { return value(v, "page_turn_max_ms"); });
+        const Spread layout = figure(pdf, [](const auto &v) { return value(v, "layout_cpu"); });
+        const Spread kbPerPage = figure(pdf, [](const auto &v) { return value(v, "pages") > 0 ? value(v, "pdf_bytes") / 1024 / value(v, "pages") : 0; });
+        const Spread peakPdf = figure(pdf, [](const auto &v) { return value(v, "peak_kb") / 1024; });
+        const Spread dataMb = figure(pdf, [](const auto &v) { return value(v, "rss_before_kb") / 1024; });
+        const Spread storeMb = figure(pdf, [](const auto &v) { return value(v, "store_kb") / 1024; });
+        const Spread firstPage = figure(view, [](const auto &v) { return value(v, "first_page_s"); });
+        const Spread viewerTotal = figure(view, [](const auto &v) { return value(v, "viewer_total_s"); });
+        const Spread peakPreview = figure(view, [](const auto &v) { return value(v, "preview_peak_kb") / 1024; });
+        const Spread turn = figure(view, [](const auto &v) { return value(v, "page_turn_ms"); });
+        const Spread turnMax = figure(view, [](const auto &v) { return value(v, "page_turn_max_ms"); });
 
         std::printf("\n%s: %.0f páginas\n", size == "ano" ? "Um ano" : "Um dia", pages.median);
         std::printf("  geração + PDF, 1ª vez no processo  %s s  (%.2f s)\n", qPrintable(first.text("%.2f")), firstWall.median);
@@ -439,7 +409,7 @@ int main(int argc, char **argv)
                 && firstPage.median >= 0 && firstPage.median < 0.3;
         std::fflush(stdout);
     }
-    if (g_childFailed) return 1;
+    if (anyChildFailed()) return 1;
     if (!g_smoke) std::printf("%s\n", allOk ? "Todas as metas atendidas." : "Há metas não atendidas.");
     return 0;
 }

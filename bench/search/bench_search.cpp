@@ -7,6 +7,7 @@
 // so that it pays what a first use pays; figures are medians of several runs, with the spread.
 //   bench_search [--smoke] [--rows N] [--runs N]
 // --smoke: 1,000 rows, one run of each, no figure judged: it only shows that the program works.
+#include "ChildMeasure.h"
 #include "platform/db/Query.h"
 #include "platform/db/embedded/EmbeddedEngine.h"
 #include "platform/ui/ModalDriver.h"
@@ -16,7 +17,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -162,39 +162,6 @@ int measure(const QString &folder, bool multiple, int reopens)
     return 0;
 }
 
-bool g_childFailed = false;
-
-QMap<QString, QString> child(const QStringList &arguments)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(QCoreApplication::applicationFilePath(), arguments);
-    process.waitForFinished(-1);
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        std::fprintf(stderr, "bench_search: uma medição falhou (%s)\n", qPrintable(arguments.join(' ')));
-        g_childFailed = true;
-    }
-    QMap<QString, QString> values;
-    for (const QString &line : QString::fromUtf8(process.readAllStandardOutput()).split('\n')) {
-        const qsizetype eq = line.indexOf('=');
-        if (eq > 0) values.insert(line.left(eq), line.mid(eq + 1));
-    }
-    return values;
-}
-
-struct Summary {
-    double median = 0, low = 0, high = 0;
-};
-
-Summary summarize(QList<double> values)
-{
-    if (values.isEmpty()) return {};
-    std::sort(values.begin(), values.end());
-    const qsizetype n = values.size();
-    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-    return {median, values.first(), values.last()};
-}
-
 QList<double> numbers(const QString &list)
 {
     QList<double> values;
@@ -239,7 +206,7 @@ int main(int argc, char **argv)
         for (int r = 0; r < runs; ++r) {
             QStringList arguments{QStringLiteral("--measure"), dir.path(), QStringLiteral("--reopens"), QString::number(reopens)};
             if (multiple) arguments << QStringLiteral("--multiple");
-            const auto values = child(arguments);
+            const auto values = runChild(arguments);
             firstCpu << values.value("first_cpu").toDouble();
             firstWall << values.value("first_wall").toDouble();
             reopenCpu << numbers(values.value("reopen_cpu"));
@@ -247,19 +214,19 @@ int main(int argc, char **argv)
             fetch << values.value("fetch_cpu").toDouble();
             shown = values.value("rows").toInt();
         }
-        const Summary fc = summarize(firstCpu), fw = summarize(firstWall), rc = summarize(reopenCpu), rw = summarize(reopenWall);
+        const Spread fc = spreadOf(firstCpu), fw = spreadOf(firstWall), rc = spreadOf(reopenCpu), rw = spreadOf(reopenWall);
         std::printf("\n%s (%d linhas listadas)\n",
                     multiple ? "Seleção múltipla: SEL, 4 colunas e ATIVO" : "Seleção simples: 5 colunas", shown);
         std::printf("  1ª abertura   %.3f s [%.3f–%.3f]  (%.3f s)   meta < 0,3 s: %s\n", fc.median, fc.low, fc.high,
                     fw.median, verdict(fc.median < 0.3));
         std::printf("  reabertura    %.3f s [%.3f–%.3f]  (%.3f s)   meta < 0,3 s: %s\n", rc.median, rc.low, rc.high,
                     rw.median, verdict(rc.median < 0.3));
-        const Summary data = summarize(fetch);
+        const Spread data = spreadOf(fetch);
         std::printf("  só ler as linhas na camada de dados (sem o diálogo)  %.3f s [%.3f–%.3f]\n", data.median, data.low,
                     data.high);
         allOk = allOk && fc.median < 0.3 && rc.median < 0.3;
     }
-    if (g_childFailed) return 1;
+    if (anyChildFailed()) return 1;
     if (!g_smoke) std::printf("%s\n", allOk ? "Todas as metas atendidas." : "Há metas não atendidas.");
     return 0;
 }
