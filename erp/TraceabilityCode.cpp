@@ -12,18 +12,32 @@ QDate parseDate(QStringView digits)
 }
 }  // namespace
 
+int writeTraceabilityCode(qint64 sif, int year, int month, int day, char (&out)[kTraceabilityCodeCapacity])
+{
+    if (sif <= 0 || year < 0 || !QDate::isValid(year, month, day)) return 0;
+    char digits[20];
+    int count = 0;
+    for (qint64 rest = sif; rest > 0; rest /= 10) digits[count++] = char('0' + rest % 10);
+    int size = 0;
+    for (int pad = count; pad < 4; ++pad) out[size++] = '0';
+    while (count > 0) out[size++] = digits[--count];
+    out[size++] = '-';
+    for (const int part : {day, month, year % 100}) {
+        out[size++] = char('0' + part / 10);
+        out[size++] = char('0' + part % 10);
+    }
+    return size;
+}
+
 QString formatTraceabilityCode(qint64 sif, const QDate &date)
 {
     if (sif <= 0 || !date.isValid())
         return {};
-    // "ddMMyy" by hand: this runs for every row of the traceability queries.
-    const QLatin1Char zero('0');
-    if (date.year() < 0) return QStringLiteral("%1-%2").arg(sif, 4, 10, zero).arg(date.toString(QStringLiteral("ddMMyy")));
-    return QStringLiteral("%1-%2%3%4")
-        .arg(sif, 4, 10, zero)
-        .arg(date.day(), 2, 10, zero)
-        .arg(date.month(), 2, 10, zero)
-        .arg(date.year() % 100, 2, 10, zero);
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    char code[kTraceabilityCodeCapacity];
+    if (const int size = writeTraceabilityCode(sif, year, month, day, code)) return QString::fromLatin1(code, size);
+    return QStringLiteral("%1-%2").arg(sif, 4, 10, QLatin1Char('0')).arg(date.toString(QStringLiteral("ddMMyy")));
 }
 
 QString reformatTraceabilityCode(const QString &stored, qint64 companySif)

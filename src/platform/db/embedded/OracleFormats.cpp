@@ -38,11 +38,34 @@ OraDate OraDate::fromDayNumber(double days)
 
 QByteArray storedDateText(const OraDate &d)
 {
-    char buf[32];
+    int year = 0, month = 0, day = 0;
+    d.date.getDate(&year, &month, &day);
     const int s = d.seconds;
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.date.year(), d.date.month(), d.date.day(),
-                  s / 3600, (s / 60) % 60, s % 60);
-    return QByteArray(buf);
+    if (year < 0 || year > 9999) {
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, s / 3600, (s / 60) % 60,
+                      s % 60);
+        return QByteArray(buf);
+    }
+    // By hand: every date a query returns passes here.
+    QByteArray text(kStoredDateLength, Qt::Uninitialized);
+    char *out = text.data();
+    const auto put = [&out](int value, int width) {
+        for (int k = width - 1; k >= 0; --k, value /= 10) out[k] = char('0' + value % 10);
+        out += width;
+    };
+    put(year, 4);
+    *out++ = '-';
+    put(month, 2);
+    *out++ = '-';
+    put(day, 2);
+    *out++ = ' ';
+    put(s / 3600, 2);
+    *out++ = ':';
+    put((s / 60) % 60, 2);
+    *out++ = ':';
+    put(s % 60, 2);
+    return text;
 }
 
 namespace {

@@ -101,12 +101,12 @@ int compareValues(const OraValue &a, const OraValue &b, const NlsSettings &nls)
 
 void nvl(sqlite3_context *c, int, sqlite3_value **v)
 {
-    resultValue(c, readValue(v[0]).isNull() ? v[1] : v[0]);
+    resultValue(c, isOracleNull(v[0]) ? v[1] : v[0]);
 }
 
 void nvl2(sqlite3_context *c, int, sqlite3_value **v)
 {
-    resultValue(c, readValue(v[0]).isNull() ? v[2] : v[1]);
+    resultValue(c, isOracleNull(v[0]) ? v[2] : v[1]);
 }
 
 void decode(sqlite3_context *c, int argc, sqlite3_value **v)

@@ -6,6 +6,12 @@
 
 namespace platform::db::embedded {
 
+bool isOracleNull(sqlite3_value *value)
+{
+    const int type = sqlite3_value_type(value);
+    return type == SQLITE_NULL || ((type == SQLITE_TEXT || type == SQLITE_BLOB) && sqlite3_value_bytes(value) == 0);
+}
+
 OraValue readValue(sqlite3_value *value)
 {
     OraValue v;

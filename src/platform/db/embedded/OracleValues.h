@@ -22,6 +22,8 @@ struct OraValue {
 };
 
 OraValue readValue(sqlite3_value *value);
+// Whether readValue would give NULL (SQL NULL, the empty string or an empty blob), without reading it.
+bool isOracleNull(sqlite3_value *value);
 
 // A number as Oracle converts it: from a number or from text that holds one (ORA-01722 otherwise).
 struct OraNumber {

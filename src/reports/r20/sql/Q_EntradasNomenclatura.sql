@@ -64,6 +64,10 @@ SELECT X.DESCRICAO,
            -- the order qualifies: staged under key 1, with an output lot on DATA_PRODUCAO
            AND :AGRUPAR_HABILITACAO = 0
            AND TP.ID_TABELA_PCP IN (SELECT NUMERO FROM ZELTA.CLAUSULA_IN WHERE CHAVE = 1)
+           -- the orders with an output lot on DATA_PRODUCAO, read from the lots of that day: the EXISTS below
+           -- admits only these, and testing it for every staged order costs a walk through its lots
+           AND TP.ID_TABELA_PCP IN (SELECT LD.ID_TABELA_PCP FROM ZELTA_PCP.LOTE_ENTRADA LD
+                                     WHERE LD.DATA_PRODUCAO = :DATA_PRODUCAO AND LD.ID_TABELA_PCP IS NOT NULL)
            -- only the weighings of the entry records of the staged orders: read by order, never the whole history
            AND PD.ID_ORDEM_PRODUCAO IN (SELECT OPK.ID_ORDEM_PRODUCAO FROM ZELTA_PCP.ORDEM_PRODUCAO OPK
                                          WHERE OPK.ID_TABELA_PCP IN (SELECT NUMERO FROM ZELTA.CLAUSULA_IN WHERE CHAVE = 1))

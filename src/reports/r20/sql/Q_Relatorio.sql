@@ -4,6 +4,9 @@
 -- grouping key that is not a column (a separation lot while the US-lot switch is off, inspection data
 -- that give the same SIF text) must not fall together and lose their figures. Branch B gives one row
 -- per distinct combination of its columns.
+-- Branch A adds the lots up in two steps: first per order item, day and separation lot, with small
+-- keys, then those sums per group. Sorting every lot with the texts of its group took most of the time
+-- of a long history; the groups and their figures are the same.
 SELECT V.SIF,
        V.CODIGO_RASTREABILIDADE,
        V.REFERENCIA_RASTREABILIDADE,
@@ -32,17 +35,17 @@ SELECT V.SIF,
                END SIF,
                CASE WHEN I.RASTREABILIDADE IS NULL
                     THEN ZELTA_PCP.PKG_PARAMETROS.FORMATA_COD_RASTREABILIDADE(
-                             I.CODIGO_EMPRESA, NVL(LP.SIF, EMP.SIF), NVL(I.DATA_ABATE, L.DATA_PRODUCAO))
+                             I.CODIGO_EMPRESA, NVL(LP.SIF, EMP.SIF), NVL(I.DATA_ABATE, LG.DATA_PRODUCAO))
                     ELSE ZELTA_PCP.PKG_PARAMETROS.REFORMATA_COD_RASTREABILIDADE(I.CODIGO_EMPRESA, I.RASTREABILIDADE)
                END CODIGO_RASTREABILIDADE,
-               ROUND(SUM(L.QUANTIDADE), 2) QUANTIDADE,
-               COUNT(*) VOLUME,
-               SUM(L.PESO) PESO,
-               SUM(L.PESO) / COUNT(*) MEDIA_VOLUME,
+               ROUND(SUM(LG.QUANTIDADE), 2) QUANTIDADE,
+               SUM(LG.VOLUME) VOLUME,
+               SUM(LG.PESO) PESO,
+               SUM(LG.PESO) / SUM(LG.VOLUME) MEDIA_VOLUME,
                -- A group whose quantities sum to 0 averages 0, as an order without outputs does.
-               CASE WHEN SUM(L.QUANTIDADE) = 0 THEN 0 ELSE SUM(L.PESO) / SUM(L.QUANTIDADE) END MEDIA_PECAS,
+               CASE WHEN SUM(LG.QUANTIDADE) = 0 THEN 0 ELSE SUM(LG.PESO) / SUM(LG.QUANTIDADE) END MEDIA_PECAS,
                F.REFERENCIA_RASTREABILIDADE,
-               L.DATA_PRODUCAO,
+               LG.DATA_PRODUCAO,
                TO_NUMBER(P.CODIGO_PRODUTO) CODIGO_PRODUTO,
                P.DESCRICAO DESCRICAO_PRODUTO,
                NVL(T.DESCRICAO, '-') CONSERVACAO,
@@ -55,45 +58,63 @@ SELECT V.SIF,
                TP.ID_TABELA_PCP OP,
                NVL(PA.DESCRICAO, 'MERCADO INTERNO') DESTINO,
                -- US lot: the date of the separation lot (ddmmyy), the product code, its sequence in two digits.
-               CASE WHEN :AGRUPA_LOTE_EUA = 1 AND LS.DATA_LOTE IS NOT NULL
-                    THEN TO_CHAR(LS.DATA_LOTE, 'DDMMYY') || TO_CHAR(P.CODIGO_PRODUTO) || LPAD(LS.SEQUENCIA_LOTE, 2, '0')
+               CASE WHEN :AGRUPA_LOTE_EUA = 1 AND LG.DATA_LOTE IS NOT NULL
+                    THEN TO_CHAR(LG.DATA_LOTE, 'DDMMYY') || TO_CHAR(P.CODIGO_PRODUTO) || LPAD(LG.SEQUENCIA_LOTE, 2, '0')
                END ID_LOTE_SEPARACAO
-          FROM ZELTA_PCP.LOTE_ENTRADA L
-          JOIN ZELTA_PCP.TABELA_PCP TP ON TP.ID_TABELA_PCP = L.ID_TABELA_PCP
-          JOIN ZELTA_PCP.ITEM_TABELA_PCP I ON I.ID_ITEM_TABELA_PCP = L.ID_ITEM_TABELA_PCP
-                                          AND I.ID_TABELA_PCP = TP.ID_TABELA_PCP
-          JOIN ZELTA_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO
-          JOIN ZELTA_VEN.TIPO_CONSERVACAO T ON T.ID_TIPO_CONSERVACAO = P.ID_TIPO_CONSERVACAO
-          JOIN ZELTA_PCP.GRUPO G ON G.ID_GRUPO = P.ID_GRUPO
-          JOIN ZELTA_PCP.FAMILIA F ON F.ID_FAMILIA = G.ID_FAMILIA
-          JOIN ZELTA_PCP.LINHA_PRODUCAO LP ON LP.ID_LINHA_PRODUCAO = TP.ID_LINHA_PRODUCAO
-          JOIN ZELTA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = LP.CODIGO_EMPRESA
+          FROM (
+                -- the output lots that pass every filter but the one on destinations, added up per order item,
+                -- day and separation lot: the item fixes the product, its family and its sales order, the
+                -- order fixes the line and the company, so the groups below only gather these sums
+                SELECT TP.ID_TABELA_PCP, I.ID_ITEM_TABELA_PCP, L.DATA_PRODUCAO, LS.SEQUENCIA_LOTE, LS.DATA_LOTE,
+                       SUM(L.QUANTIDADE) QUANTIDADE, COUNT(*) VOLUME, SUM(L.PESO) PESO
+                  FROM ZELTA_PCP.LOTE_ENTRADA L
+                  JOIN ZELTA_PCP.TABELA_PCP TP ON TP.ID_TABELA_PCP = L.ID_TABELA_PCP
+                  JOIN ZELTA_PCP.ITEM_TABELA_PCP I ON I.ID_ITEM_TABELA_PCP = L.ID_ITEM_TABELA_PCP
+                                                  AND I.ID_TABELA_PCP = TP.ID_TABELA_PCP
+                  JOIN ZELTA_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO
+                  JOIN ZELTA_VEN.TIPO_CONSERVACAO T ON T.ID_TIPO_CONSERVACAO = P.ID_TIPO_CONSERVACAO
+                  JOIN ZELTA_PCP.GRUPO G ON G.ID_GRUPO = P.ID_GRUPO
+                  JOIN ZELTA_PCP.FAMILIA F ON F.ID_FAMILIA = G.ID_FAMILIA
+                  JOIN ZELTA_PCP.LINHA_PRODUCAO LP ON LP.ID_LINHA_PRODUCAO = TP.ID_LINHA_PRODUCAO
+                  JOIN ZELTA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = LP.CODIGO_EMPRESA
+                  -- Separation lot of the output lot (US lots): separation lot, pre-label, automatic production.
+                  LEFT JOIN ZELTA_PCP.PRODUCAO_AUTOMATICA PAU ON PAU.ID_LOTE_ENTRADA = L.ID_LOTE_ENTRADA
+                  LEFT JOIN ZELTA_PCP.PRE_ETIQUETA PE ON PE.ID_PRE_ETIQUETA = PAU.ID_PRE_ETIQUETA
+                  LEFT JOIN ZELTA_PCP.LOTE_SEPARACAO LS ON LS.ID_LOTE_SEPARACAO = PE.ID_LOTE_SEPARACAO
+                 WHERE TP.ID_TABELA_PCP IN (SELECT NUMERO FROM ZELTA.CLAUSULA_IN WHERE CHAVE = 1)
+                   AND LP.TIPO_PROCESSO = 'D'
+                   AND P.CODIGO_PRODUTO = DECODE(:CODIGO_PRODUTO, 0, P.CODIGO_PRODUTO, :CODIGO_PRODUTO)
+                   AND LP.ID_LINHA_PRODUCAO = DECODE(:ID_LINHA_PRODUCAO, 0, LP.ID_LINHA_PRODUCAO, :ID_LINHA_PRODUCAO)
+                   AND ((:FILTRAR_DATA_PRODUCAO = 1 AND L.DATA_PRODUCAO BETWEEN :DATA_INICIAL AND :DATA_FINAL)
+                        OR :FILTRAR_DATA_PRODUCAO = 0)
+                   AND ((:FILTRAR_DATA_ABATE = 1 AND L.DATA_ABATE BETWEEN :DATA_ABATE_INICIAL AND :DATA_ABATE_FINAL)
+                        OR :FILTRAR_DATA_ABATE = 0)
+                   AND ((:FILTRAR_TIPO_PECA = 1 AND F.REFERENCIA_RASTREABILIDADE IN
+                             (SELECT NUMERO FROM ZELTA.CLAUSULA_IN WHERE CHAVE = 2))
+                        OR :FILTRAR_TIPO_PECA = 0)
+                   AND L.ID_ITEM_LOTE_DEVOLUCAO IS NULL
+                   AND L.ID_ITEM_RECEPCAO_PRODUTO IS NULL
+                   AND TP.ID_TABELA_PCP NOT IN (SELECT NUMERO FROM ZELTA.CLAUSULA_IN WHERE CHAVE = 4 AND NUMERO IS NOT NULL)
+                 GROUP BY TP.ID_TABELA_PCP, I.ID_ITEM_TABELA_PCP, L.DATA_PRODUCAO, LS.SEQUENCIA_LOTE, LS.DATA_LOTE
+               ) LG
+          -- each key below finds the one row the grouping above has joined: outer joins keep the sums
+          -- first and look each row up by its key
+          LEFT JOIN ZELTA_PCP.TABELA_PCP TP ON TP.ID_TABELA_PCP = LG.ID_TABELA_PCP
+          LEFT JOIN ZELTA_PCP.ITEM_TABELA_PCP I ON I.ID_ITEM_TABELA_PCP = LG.ID_ITEM_TABELA_PCP
+          LEFT JOIN ZELTA_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO
+          LEFT JOIN ZELTA_VEN.TIPO_CONSERVACAO T ON T.ID_TIPO_CONSERVACAO = P.ID_TIPO_CONSERVACAO
+          LEFT JOIN ZELTA_PCP.GRUPO G ON G.ID_GRUPO = P.ID_GRUPO
+          LEFT JOIN ZELTA_PCP.FAMILIA F ON F.ID_FAMILIA = G.ID_FAMILIA
+          LEFT JOIN ZELTA_PCP.LINHA_PRODUCAO LP ON LP.ID_LINHA_PRODUCAO = TP.ID_LINHA_PRODUCAO
+          LEFT JOIN ZELTA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = LP.CODIGO_EMPRESA
           LEFT JOIN ZELTA_VEN.ORDEM_VENDA O ON O.ID_ORDEM_VENDA = I.ID_ORDEM_VENDA
           LEFT JOIN ZELTA_PEC.DESTINO_ABATE D ON D.ID_DESTINO_ABATE = O.ID_DESTINO_ABATE
           LEFT JOIN ZELTA_FIS.PAIS PA ON PA.ID_PAIS = O.PAIS_DESTINO
-          -- Separation lot of the output lot (US lots): separation lot, pre-label, automatic production.
-          LEFT JOIN ZELTA_PCP.PRODUCAO_AUTOMATICA PAU ON PAU.ID_LOTE_ENTRADA = L.ID_LOTE_ENTRADA
-          LEFT JOIN ZELTA_PCP.PRE_ETIQUETA PE ON PE.ID_PRE_ETIQUETA = PAU.ID_PRE_ETIQUETA
-          LEFT JOIN ZELTA_PCP.LOTE_SEPARACAO LS ON LS.ID_LOTE_SEPARACAO = PE.ID_LOTE_SEPARACAO
-         WHERE TP.ID_TABELA_PCP IN (SELECT NUMERO FROM ZELTA.CLAUSULA_IN WHERE CHAVE = 1)
-           AND LP.TIPO_PROCESSO = 'D'
-           AND P.CODIGO_PRODUTO = DECODE(:CODIGO_PRODUTO, 0, P.CODIGO_PRODUTO, :CODIGO_PRODUTO)
-           AND LP.ID_LINHA_PRODUCAO = DECODE(:ID_LINHA_PRODUCAO, 0, LP.ID_LINHA_PRODUCAO, :ID_LINHA_PRODUCAO)
-           AND ((:FILTRAR_DATA_PRODUCAO = 1 AND L.DATA_PRODUCAO BETWEEN :DATA_INICIAL AND :DATA_FINAL)
-                OR :FILTRAR_DATA_PRODUCAO = 0)
-           AND ((:FILTRAR_DATA_ABATE = 1 AND L.DATA_ABATE BETWEEN :DATA_ABATE_INICIAL AND :DATA_ABATE_FINAL)
-                OR :FILTRAR_DATA_ABATE = 0)
-           AND ((:FILTRAR_TIPO_PECA = 1 AND F.REFERENCIA_RASTREABILIDADE IN
-                     (SELECT NUMERO FROM ZELTA.CLAUSULA_IN WHERE CHAVE = 2))
-                OR :FILTRAR_TIPO_PECA = 0)
-           AND ((:FILTRAR_DESTINO = 1 AND NVL(D.SIGLA, 'MI') IN
+         WHERE ((:FILTRAR_DESTINO = 1 AND NVL(D.SIGLA, 'MI') IN
                      (SELECT CARACTER FROM ZELTA.CLAUSULA_IN WHERE CHAVE = 3))
                 OR :FILTRAR_DESTINO = 0)
-           AND L.ID_ITEM_LOTE_DEVOLUCAO IS NULL
-           AND L.ID_ITEM_RECEPCAO_PRODUTO IS NULL
-           AND TP.ID_TABELA_PCP NOT IN (SELECT NUMERO FROM ZELTA.CLAUSULA_IN WHERE CHAVE = 4 AND NUMERO IS NOT NULL)
          GROUP BY EMP.SIF, EMP.CIDADE, EMP.UF, LP.SIF, LP.LOCAL_PRODUCAO,
-                  LP.TIPO_PROCESSO, L.DATA_PRODUCAO,
+                  LP.TIPO_PROCESSO, LG.DATA_PRODUCAO,
                   P.CODIGO_PRODUTO, P.DESCRICAO,
                   T.DESCRICAO, D.DESCRICAO, D.PRIORIDADE,
                   I.DATA_ABATE, I.RASTREABILIDADE,
@@ -101,7 +122,7 @@ SELECT V.SIF,
                   I.CODIGO_EMPRESA,
                   -- the US lot expression is made of these and the product code; grouping by them
                   -- splits the rows of a product per separation lot whether or not the switch is on
-                  LS.SEQUENCIA_LOTE, LS.DATA_LOTE
+                  LG.SEQUENCIA_LOTE, LG.DATA_LOTE
         UNION ALL
         -- B: production orders without outputs (key 4), with zeros; no other filter
         SELECT DISTINCT
