@@ -19,6 +19,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -30,6 +31,7 @@ namespace {
 const QDate kLastDay(2024, 3, 5);
 int g_repetitions = 7;
 bool g_smoke = false;
+QString g_rowsFile;
 
 erp::ErpLogin benchLogin()
 {
@@ -180,6 +182,28 @@ void printPlans(const R20Filters &filters)
     }
 }
 
+// A digest of a result, to tell whether a variant of a query gives the same rows: numbers with six
+// decimals, so that a sum taken in another order still reads the same.
+QByteArray resultDigest(platform::db::Query &query)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    QFile rows(g_rowsFile);  // --rows: the same text, for a diff
+    if (!g_rowsFile.isEmpty()) rows.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    for (int row = 0; row < query.recordCount(); ++row) {
+        QByteArray line;
+        for (int column = 0; column < query.fieldCount(); ++column) {
+            const QVariant value = query.valueAt(row, column);
+            line += value.typeId() == QMetaType::Double ? QByteArray::number(value.toDouble(), 'f', 6)
+                                                        : value.toString().toUtf8();
+            line += '|';
+        }
+        line += '\n';
+        hash.addData(line);
+        if (rows.isOpen()) rows.write(line);
+    }
+    return hash.result().toHex().left(12);
+}
+
 // Plan and time of a statement from a file (a variant of one of the queries), with the parameters the
 // run gives the report's queries for the day.
 void explainFile(const R20Filters &filters, const QString &path)
@@ -214,9 +238,31 @@ void explainFile(const R20Filters &filters, const QString &path)
         if (plan) {
             for (query.first(); !query.eof(); query.next())
                 std::printf("   %s\n", qUtf8Printable(query.fieldByName(QStringLiteral("DETAIL")).asString()));
-        } else {
-            std::printf("%d linhas em %.3f s\n", query.recordCount(), timer.nsecsElapsed() / 1e9);
+            continue;
         }
+        std::printf("%d linhas em %.3f s, verificação %s\n", query.recordCount(), timer.nsecsElapsed() / 1e9,
+                    resultDigest(query).constData());
+        if (!query.sql().join(QLatin1Char('\n')).contains(QLatin1String(":ID_TABELA_PCP"), Qt::CaseInsensitive)) continue;
+        // A statement of one order: once for each order of the report, with the values its group
+        // header gives it, as the run re-queries the entries.
+        const int opColumn = run.cds_Relatorio->fieldIndex(QStringLiteral("OP"));
+        const int dateColumn = run.cds_Relatorio->fieldIndex(QStringLiteral("DATA_PRODUCAO"));
+        int orders = 0, rows = 0;
+        QVariant previous;
+        timer.restart();
+        for (int row = 0; row < run.cds_Relatorio->recordCount(); ++row) {
+            const QVariant op = run.cds_Relatorio->valueAt(row, opColumn);
+            if (op == previous) continue;
+            previous = op;
+            query.close();
+            query.setParam(QStringLiteral("ID_TABELA_PCP"), op.toDouble(), platform::db::ParamType::Float);
+            query.setParam(QStringLiteral("DATA_PRODUCAO"), run.cds_Relatorio->valueAt(row, dateColumn).toDateTime(),
+                           platform::db::ParamType::DateTime);
+            query.open();
+            rows += query.recordCount();
+            ++orders;
+        }
+        std::printf("%d ordens, %d linhas em %.3f s\n", orders, rows, timer.nsecsElapsed() / 1e9);
     }
 }
 
@@ -242,14 +288,28 @@ int main(int argc, char *argv[])
     const QCommandLineOption profile(QStringLiteral("profile"),
                                      QStringLiteral("Só uma vez o mês ou toda a história no ERP de 365 dias, para um perfilador."),
                                      QStringLiteral("mes|historia"));
-    parser.addOptions({plans, data, only, explain, smoke, profile});
+    const QCommandLineOption grouped(QStringLiteral("agrupado"),
+                                     QStringLiteral("--plans e --explain com as entradas agrupadas por habilitação."));
+    const QCommandLineOption rows(QStringLiteral("rows"), QStringLiteral("--explain grava as linhas do resultado neste arquivo."),
+                                  QStringLiteral("FILE"));
+    parser.addOptions({plans, data, only, explain, smoke, profile, grouped, rows});
     parser.process(app);
     g_smoke = parser.isSet(smoke);
+    g_rowsFile = parser.value(rows);
     if (g_smoke) g_repetitions = 1;
 
     R20Filters filters;  // the form's defaults on the ERP's last day: every line, that day's production
     filters.producaoInicio = filters.producaoFim = kLastDay;
     filters.abateInicio = filters.abateFim = kLastDay.addDays(-1);
+    R20Filters month = filters;  // 31 days of production
+    month.producaoInicio = kLastDay.addDays(-30);
+    R20Filters history = filters;  // every order ever made
+    history.filtrarDataProducao = history.filtrarDataAbate = false;
+    // --plans and --explain take the filters of --profile when it is given
+    R20Filters explained = !parser.isSet(profile)                        ? filters
+                           : parser.value(profile) == QLatin1String("mes") ? month
+                                                                           : history;
+    explained.agruparHabilitacao = parser.isSet(grouped);
 
     // One session per ERP, both open; the measures alternate between them so that the load of the
     // machine weighs on both alike.
@@ -273,17 +333,13 @@ int main(int argc, char *argv[])
             Global_Library = nullptr;
             openEmbeddedSession(folder, benchLogin());
             erps.append({days, Global_Library, dayFigures(folder, kLastDay), {}});
-            if (parser.isSet(plans)) printPlans(filters);
-            if (parser.isSet(explain)) explainFile(filters, parser.value(explain));
+            if (parser.isSet(plans)) printPlans(explained);
+            if (parser.isSet(explain)) explainFile(explained, parser.value(explain));
         }
         if (parser.isSet(explain)) {
             closeAll();
             return 0;
         }
-        R20Filters month = filters;  // 31 days of production
-        month.producaoInicio = kLastDay.addDays(-30);
-        R20Filters history = filters;  // every order ever made
-        history.filtrarDataProducao = history.filtrarDataAbate = false;
         if (parser.isSet(profile)) {
             Global_Library = erps.last().session;
             printLongRun(qUtf8Printable(parser.value(profile)), erps.last().days,
