@@ -5,6 +5,8 @@
 //    and under 0.3 s;
 //  - a month (31 days of production, all lines, no orders typed) on the 365-day ERP: under 2 s;
 //  - the whole history (no orders typed, all lines, both ranges off) on the 365-day ERP: under 10 s.
+// For the long ones it also prints what is gathered before the report's first page can be made (the
+// entries of the other orders are queried while their pages are made).
 //   bench_r20 [--plans] [--data DIR] [--days 30|365] [--explain FILE] [--smoke] [--profile mes|historia]
 // The ERPs are generated under DIR (default: beside the executable) and reused while this program,
 // the schema and the generator's options are the same. --smoke runs every step once on two tiny ERPs
@@ -83,7 +85,11 @@ DayFigures dayFigures(const QString &folder, const QDate &day)
 
 struct Timing {
     double stage = 0, relatorio = 0, entradas = 0, nomenclatura = 0;
+    double primeiraOrdem = 0;  // the entries of the first order: the report's first page needs only these
     double total() const { return stage + relatorio + entradas + nomenclatura; }
+    // What the run has gathered when the preview can make its first page; the other orders' entries
+    // are queried while the pages are made.
+    double ateAPrimeiraPagina() const { return stage + relatorio + primeiraOrdem + nomenclatura; }
     int rows = 0, orders = 0, entryRows = 0;
 };
 
@@ -109,6 +115,7 @@ Timing gather(const R20Filters &filters)
         previous = op;
         run.cds_Relatorio->setRecNo(row + 1);  // the order's first row, as its group header sees it
         run.reabreEntradas();
+        if (t.orders == 0) t.primeiraOrdem = timer.nsecsElapsed() / 1e9;
         t.entryRows += run.cds_RelEntradas->recordCount() + run.cds_RelEntrTotalPorHabilit->recordCount();
         ++t.orders;
     }
@@ -130,6 +137,9 @@ void printTiming(const char *label, const Timing &t, int runs)
     std::printf("  %s: %.3f s (mediana de %d) = staging %.3f + principal %.3f (%d linhas) + entradas %.3f "
                 "(%d ordens, %d linhas) + nomenclatura %.3f\n",
                 label, t.total(), runs, t.stage, t.relatorio, t.rows, t.entradas, t.orders, t.entryRows, t.nomenclatura);
+    if (t.orders > 1)
+        std::printf("    até a primeira página: %.3f s (sem as entradas das outras %d ordens)\n", t.ateAPrimeiraPagina(),
+                    t.orders - 1);
 }
 
 // A report of many orders on the current session, both groupings alternating, `runs` times each;
