@@ -288,6 +288,19 @@ void tst_R20Relatorio::figures_data()
         box(2001, 4, 20)(p);
         p.box(2, 100, {{"QUANTIDADE", 6}, {"PESO", 30}});
     }) << reportDay() << QStringList{"2001|2|50|25|10|5,00"};
+    // The lots are added up per item before the groups: items that fall in one group add up too, and
+    // the same item on another day or in another separation lot stays a row of its own.
+    QTest::newRow("two items of one product and sales order") << Scenario([](R20Plant &p) {
+        box(2001, 4, 20)(p);
+        p.item(101, 10, 2001, kVendaUe);
+        p.box(2, 101, {{"QUANTIDADE", 6}, {"PESO", 30}});
+        p.box(3, 101, {{"QUANTIDADE", 2}, {"PESO", 10}});
+    }) << reportDay() << QStringList{"2001|3|60|20|12|5,00"};
+    QTest::newRow("one item on two days") << Scenario([](R20Plant &p) {
+        box(2001, 4, 20)(p);
+        p.box(2, 100, {{"QUANTIDADE", 6}, {"PESO", 30}, {"DATA_PRODUCAO", day(kDia.addDays(-1))}});
+    }) << reportDay([](R20Filters &f) { f.filtrarDataProducao = false; })
+       << QStringList{"2001|1|30|30|6|5,00", "2001|1|20|20|4|5,00"};
     QTest::newRow("quantities summing to 0") << Scenario([](R20Plant &p) {
         box(2401, 0, 27)(p);
         p.box(2, 100, {{"QUANTIDADE", 0}, {"PESO", 26}});
