@@ -150,10 +150,8 @@ void formataCodRastreabilidade(sqlite3_context *context, int, sqlite3_value **ar
         return;
     try {
         const qint64 plant = sif.toLongLong() > 0 ? sif.toLongLong() : companySif(stateOf(context), company);
-        int year = 0, month = 0, day = 0;
-        date.getDate(&year, &month, &day);
         char code[kTraceabilityCodeCapacity];
-        if (const int size = writeTraceabilityCode(plant, year, month, day, code))
+        if (const int size = writeTraceabilityCode(plant, date, code))
             return sqlite3_result_text(context, code, size, SQLITE_TRANSIENT);
         resultText(context, formatTraceabilityCode(plant, date));
     } catch (const platform::db::DbError &error) {

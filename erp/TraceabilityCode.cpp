@@ -12,9 +12,11 @@ QDate parseDate(QStringView digits)
 }
 }  // namespace
 
-int writeTraceabilityCode(qint64 sif, int year, int month, int day, char (&out)[kTraceabilityCodeCapacity])
+int writeTraceabilityCode(qint64 sif, const QDate &date, char (&out)[kTraceabilityCodeCapacity])
 {
-    if (sif <= 0 || year < 0 || !QDate::isValid(year, month, day)) return 0;
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);  // once: each of year(), month(), day() converts the date again
+    if (sif <= 0 || !date.isValid() || year < 0) return 0;
     char digits[20];
     int count = 0;
     for (qint64 rest = sif; rest > 0; rest /= 10) digits[count++] = char('0' + rest % 10);
@@ -33,10 +35,8 @@ QString formatTraceabilityCode(qint64 sif, const QDate &date)
 {
     if (sif <= 0 || !date.isValid())
         return {};
-    int year = 0, month = 0, day = 0;
-    date.getDate(&year, &month, &day);
     char code[kTraceabilityCodeCapacity];
-    if (const int size = writeTraceabilityCode(sif, year, month, day, code)) return QString::fromLatin1(code, size);
+    if (const int size = writeTraceabilityCode(sif, date, code)) return QString::fromLatin1(code, size);
     return QStringLiteral("%1-%2").arg(sif, 4, 10, QLatin1Char('0')).arg(date.toString(QStringLiteral("ddMMyy")));
 }
 

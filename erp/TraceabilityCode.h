@@ -18,7 +18,7 @@ QString formatTraceabilityCode(qint64 sif, const QDate &date);
 // traceability queries: its length, or 0 when there is no code or the date lies before year 0 (the
 // caller then takes formatTraceabilityCode).
 constexpr int kTraceabilityCodeCapacity = 32;
-int writeTraceabilityCode(qint64 sif, int year, int month, int day, char (&out)[kTraceabilityCodeCapacity]);
+int writeTraceabilityCode(qint64 sif, const QDate &date, char (&out)[kTraceabilityCodeCapacity]);
 
 // The printed form of a stored code. The digits are read as SIF followed by ddMMyy; six digits are a
 // date alone and take companySif (0: unknown). A stored code that does not read that way (letters,

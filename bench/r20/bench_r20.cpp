@@ -7,7 +7,8 @@
 //  - the whole history (no orders typed, all lines, both ranges off) on the 365-day ERP: under 10 s.
 // For the long ones it also prints what is gathered before the report's first page can be made (the
 // entries of the other orders are queried while their pages are made).
-//   bench_r20 [--plans] [--data DIR] [--days 30|365] [--explain FILE] [--smoke] [--profile mes|historia]
+//   bench_r20 [--plans] [--data DIR] [--days 30|365] [--explain FILE [--rows FILE]] [--smoke]
+//             [--profile mes|historia] [--agrupado]
 // The ERPs are generated under DIR (default: beside the executable) and reused while this program,
 // the schema and the generator's options are the same. --smoke runs every step once on two tiny ERPs
 // (2 and 4 days of a plant of 2 orders a day) and judges no figure: it only shows that the program works.
@@ -26,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 
 namespace {
@@ -93,6 +95,20 @@ struct Timing {
     int rows = 0, orders = 0, entryRows = 0;
 };
 
+// Calls `atOrder` with the first row of each production order of the main data set, the row whose
+// values its group header gives the entries queries.
+void forEachOrder(r20::TR20Run &run, const std::function<void(int row)> &atOrder)
+{
+    QVariant previous;
+    const int opColumn = run.cds_Relatorio->fieldIndex(QStringLiteral("OP"));
+    for (int row = 0; row < run.cds_Relatorio->recordCount(); ++row) {
+        const QVariant op = run.cds_Relatorio->valueAt(row, opColumn);
+        if (op == previous) continue;
+        previous = op;
+        atOrder(row);
+    }
+}
+
 // One report's data gathering, step by step, as the run and the report's group headers do it.
 Timing gather(const R20Filters &filters)
 {
@@ -107,18 +123,13 @@ Timing gather(const R20Filters &filters)
     t.relatorio = timer.nsecsElapsed() / 1e9;
     t.rows = run.cds_Relatorio->recordCount();
     timer.restart();
-    QVariant previous;
-    const int opColumn = run.cds_Relatorio->fieldIndex(QStringLiteral("OP"));
-    for (int row = 0; row < run.cds_Relatorio->recordCount(); ++row) {
-        const QVariant op = run.cds_Relatorio->valueAt(row, opColumn);
-        if (op == previous) continue;
-        previous = op;
-        run.cds_Relatorio->setRecNo(row + 1);  // the order's first row, as its group header sees it
+    forEachOrder(run, [&](int row) {
+        run.cds_Relatorio->setRecNo(row + 1);
         run.reabreEntradas();
         if (t.orders == 0) t.primeiraOrdem = timer.nsecsElapsed() / 1e9;
         t.entryRows += run.cds_RelEntradas->recordCount() + run.cds_RelEntrTotalPorHabilit->recordCount();
         ++t.orders;
-    }
+    });
     t.entradas = timer.nsecsElapsed() / 1e9;
     timer.restart();
     run.abreNomenclatura();
@@ -214,8 +225,8 @@ QByteArray resultDigest(platform::db::Query &query)
     return hash.result().toHex().left(12);
 }
 
-// Plan and time of a statement from a file (a variant of one of the queries), with the parameters the
-// run gives the report's queries for the day.
+// Plan, time and digest of a statement from a file (a variant of one of the queries), with the
+// parameters the run gives the report's queries for `filters`.
 void explainFile(const R20Filters &filters, const QString &path)
 {
     QFile file(path);
@@ -255,23 +266,20 @@ void explainFile(const R20Filters &filters, const QString &path)
         if (!query.sql().join(QLatin1Char('\n')).contains(QLatin1String(":ID_TABELA_PCP"), Qt::CaseInsensitive)) continue;
         // A statement of one order: once for each order of the report, with the values its group
         // header gives it, as the run re-queries the entries.
-        const int opColumn = run.cds_Relatorio->fieldIndex(QStringLiteral("OP"));
-        const int dateColumn = run.cds_Relatorio->fieldIndex(QStringLiteral("DATA_PRODUCAO"));
+        const auto value = [&run](int row, const char *field) {
+            return run.cds_Relatorio->valueAt(row, run.cds_Relatorio->fieldIndex(QString::fromLatin1(field)));
+        };
         int orders = 0, rows = 0;
-        QVariant previous;
         timer.restart();
-        for (int row = 0; row < run.cds_Relatorio->recordCount(); ++row) {
-            const QVariant op = run.cds_Relatorio->valueAt(row, opColumn);
-            if (op == previous) continue;
-            previous = op;
+        forEachOrder(run, [&](int row) {
             query.close();
-            query.setParam(QStringLiteral("ID_TABELA_PCP"), op.toDouble(), platform::db::ParamType::Float);
-            query.setParam(QStringLiteral("DATA_PRODUCAO"), run.cds_Relatorio->valueAt(row, dateColumn).toDateTime(),
+            query.setParam(QStringLiteral("ID_TABELA_PCP"), value(row, "OP").toDouble(), platform::db::ParamType::Float);
+            query.setParam(QStringLiteral("DATA_PRODUCAO"), value(row, "DATA_PRODUCAO").toDateTime(),
                            platform::db::ParamType::DateTime);
             query.open();
             rows += query.recordCount();
             ++orders;
-        }
+        });
         std::printf("%d ordens, %d linhas em %.3f s\n", orders, rows, timer.nsecsElapsed() / 1e9);
     }
 }
@@ -316,9 +324,8 @@ int main(int argc, char *argv[])
     R20Filters history = filters;  // every order ever made
     history.filtrarDataProducao = history.filtrarDataAbate = false;
     // --plans and --explain take the filters of --profile when it is given
-    R20Filters explained = !parser.isSet(profile)                        ? filters
-                           : parser.value(profile) == QLatin1String("mes") ? month
-                                                                           : history;
+    const R20Filters &profiled = parser.value(profile) == QLatin1String("mes") ? month : history;
+    R20Filters explained = parser.isSet(profile) ? profiled : filters;
     explained.agruparHabilitacao = parser.isSet(grouped);
 
     // One session per ERP, both open; the measures alternate between them so that the load of the
@@ -352,8 +359,7 @@ int main(int argc, char *argv[])
         }
         if (parser.isSet(profile)) {
             Global_Library = erps.last().session;
-            printLongRun(qUtf8Printable(parser.value(profile)), erps.last().days,
-                         parser.value(profile) == QLatin1String("mes") ? month : history, 1);
+            printLongRun(qUtf8Printable(parser.value(profile)), erps.last().days, profiled, 1);
             closeAll();
             return 0;
         }

@@ -20,7 +20,6 @@ QHash<QString, EngineFactory> &registry()
     return engines;
 }
 
-// A value as the canonical Qt type of its delivered field type.
 // Whether `value` already has the C++ type a field of `type` holds: then there is nothing to convert.
 bool holdsType(const QVariant &value, FieldType type)
 {
@@ -42,6 +41,7 @@ bool holdsType(const QVariant &value, FieldType type)
     return false;
 }
 
+// A value as the canonical Qt type of its delivered field type.
 QVariant convertTo(const QVariant &value, FieldType type)
 {
     if (value.isNull() || !value.isValid()) return {};
