@@ -103,6 +103,7 @@ private:
     bool semiJoinAt(int i, int end, SemiJoin &join) const;
     int whereOfConjunct(int i) const;
     bool pinnedByParameter(int where, int i) const;
+    bool endsWhere(int k) const;
     QString emitSemiJoin(int i, const SemiJoin &join);
     QString bare(const QString &emitted, int token) const { return emitted.mid(m_sql.trivia(token).size()); }
     QString emitDecode(int open, int close);
@@ -383,12 +384,18 @@ bool Rewriter::semiJoinAt(int i, int end, SemiJoin &join) const
             k = m_match[k];
             continue;
         }
-        if (m_tok[k].kind == TokenKind::Comma || m_tok[k].kind == TokenKind::Semicolon) return false;
-        for (const char *w : {"GROUP", "HAVING", "UNION", "INTERSECT", "MINUS", "EXCEPT", "ORDER", "FETCH", "LIMIT",
-                              "CONNECT", "START", "FOR"})
-            if (isWord(k, w)) return false;
+        if (m_tok[k].kind == TokenKind::Comma || m_tok[k].kind == TokenKind::Semicolon || endsWhere(k)) return false;
     }
     return true;
+}
+
+// Whether token k starts what follows a WHERE clause at its level (grouping, a set operator, ordering...).
+bool Rewriter::endsWhere(int k) const
+{
+    for (const char *w : {"GROUP", "HAVING", "UNION", "INTERSECT", "MINUS", "EXCEPT", "ORDER", "FETCH", "LIMIT",
+                          "CONNECT", "START", "FOR"})
+        if (isWord(k, w)) return true;
+    return false;
 }
 
 // The WHERE of the clause whose conjunct starts at token i (between that WHERE and i, at i's own level of
@@ -429,9 +436,7 @@ bool Rewriter::pinnedByParameter(int where, int i) const
             k = m_match[k];
             continue;
         }
-        if (m_opener[k] >= 0 || m_tok[k].kind == TokenKind::Semicolon) return false;  // the clause's end
-        for (const char *w : {"GROUP", "ORDER", "HAVING", "UNION", "INTERSECT", "MINUS", "EXCEPT", "FETCH", "LIMIT"})
-            if (isWord(k, w)) return false;
+        if (m_opener[k] >= 0 || m_tok[k].kind == TokenKind::Semicolon || endsWhere(k)) return false;  // the clause's end
         if (!isWord(k - 1, "WHERE") && !isWord(k - 1, "AND")) continue;
         if ((column(k) && isOperator(k + 3, "=") && param(k + 4)) ||
             (param(k) && isOperator(k + 1, "=") && column(k + 2)))
