@@ -14,6 +14,7 @@
 #include "erp/ConnectionText.h"
 #include "erp/sample/SampleErp.h"
 #include "platform/Formats.h"
+#include "platform/ui/MaskedDateEdit.h"
 #include "reports/r20/R20Layout.h"
 #include "reports/r20/R20Planilha.h"
 #include "reports/r20/R20Run.h"
@@ -22,7 +23,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCommandLineParser>
-#include <QDateEdit>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,12 +1,13 @@
 #include "forms/C_Global_Form7.h"
 
 #include "platform/ui/FormFont.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
-#include <QScreen>
+#include <QPlainTextEdit>
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -97,13 +98,12 @@ void TCF_Global_Form7::resizeEvent(QResizeEvent *event)
 void TCF_Global_Form7::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // The focus frame shows from the start, not only after the first Tab: the first field has the
+    // focus, and a key pressed there must be seen to change it.
+    setAttribute(Qt::WA_KeyboardFocusChange);
     if (centred) return;
     centred = true;
-    if (QScreen *screen = this->screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    platform::ui::centreOnScreen(this);
 }
 
 bool TCF_Global_Form7::eventFilter(QObject *watched, QEvent *event)
@@ -114,7 +114,7 @@ bool TCF_Global_Form7::eventFilter(QObject *watched, QEvent *event)
     // the parents, not a key of another window).
     if (widget != QApplication::focusWidget() || widget->window() != this) return false;
     const auto *key = static_cast<QKeyEvent *>(event);
-    if (key->modifiers() & Qt::ControlModifier) return false;  // Ctrl+Enter is no Enter character
+    if (key->modifiers() & Qt::ControlModifier) return FormCtrlEnter(widget, key->key());
     return FormKeyPress(widget, key->key());
 }
 
@@ -132,6 +132,18 @@ bool TCF_Global_Form7::FormKeyPress(QWidget *focused, int key)
         return false;  // the grid gets the key as well
     }
     focusNextChild();  // wraps at the end of the tab order, as Tab does
+    return true;
+}
+
+bool TCF_Global_Form7::FormCtrlEnter(QWidget *focused, int key)
+{
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    auto *memo = qobject_cast<QPlainTextEdit *>(focused);
+    if (!memo || memo->isReadOnly()) return false;
+    QTextCursor cursor = memo->textCursor();
+    cursor.insertText(QStringLiteral("\n"));  // over the selection, as typing does
+    memo->setTextCursor(cursor);
+    memo->ensureCursorVisible();
     return true;
 }
 

@@ -29,6 +29,9 @@ public:
     // selects the next column (wrapping) and the grid receives the key as well. Returns true when
     // the key was swallowed.
     bool FormKeyPress(QWidget *focused, int key);
+    // Ctrl+Enter is the line-break character, not Enter: in a multi-line box it starts a new line
+    // (the memos take one value per line); elsewhere it does nothing. Returns true when swallowed.
+    bool FormCtrlEnter(QWidget *focused, int key);
 
     // Sets the provider flags of the named fields and clears their Required; a name the data set does
     // not have raises the data layer's field-not-found error (names before it are already changed).

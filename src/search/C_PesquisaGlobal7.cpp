@@ -6,6 +6,7 @@
 #include "platform/ui/FormFont.h"
 #include "platform/ui/Glyphs.h"
 #include "platform/ui/HandlerDispatch.h"
+#include "platform/ui/WindowPlacement.h"
 #include "search/SearchStatement.h"
 #include "search/SearchWidgets.h"
 #include "session/U_Global_Library.h"
@@ -216,6 +217,7 @@ QString TF_PesquisaGlobal7::Predicado(const QString &operador, const QString &va
 void TF_PesquisaGlobal7::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    platform::ui::centreOnOpener(this);  // over the form that opened it, not at the screen's corner
     platform::ui::runHandler([this] { FormShow(); }, this);
 }
 

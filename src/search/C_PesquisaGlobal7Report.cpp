@@ -7,6 +7,7 @@
 #include "platform/ui/Glyphs.h"
 #include "platform/ui/HandlerDispatch.h"
 #include "platform/ui/MessageBoxes.h"
+#include "platform/ui/WindowPlacement.h"
 #include "search/FilterHeader.h"
 #include "search/PesquisaGridModel.h"
 #include "search/SearchStatement.h"
@@ -425,6 +426,7 @@ QString TF_PesquisaGlobal7Report::Predicado(const QString &operador, const QStri
 void TF_PesquisaGlobal7Report::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    platform::ui::centreOnOpener(this);  // over the form that opened it, not at the screen's corner
     // Runs inside the dialog's own loop, so that a search that finds one row can accept at once.
     QMetaObject::invokeMethod(this, [this] {
         if (isVisible()) platform::ui::runHandler([this] { FormShow(); }, this);

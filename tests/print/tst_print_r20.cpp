@@ -13,7 +13,7 @@
 #include "search/C_PesquisaGlobal7Report.h"
 
 #include <QComboBox>
-#include <QDateEdit>
+#include "platform/ui/MaskedDateEdit.h"
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -107,8 +107,8 @@ void tst_PrintR20::imprimeOnTheForm()
     Form form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    for (QDateEdit *edit : {form.dtDataInicio, form.dtDataFim}) edit->setDate(kDia);
-    for (QDateEdit *edit : {form.dtDataAbateInicio, form.dtDataAbateFim}) edit->setDate(kAbate);
+    for (platform::ui::MaskedDateEdit *edit : {form.dtDataInicio, form.dtDataFim}) edit->setDate(kDia);
+    for (platform::ui::MaskedDateEdit *edit : {form.dtDataAbateInicio, form.dtDataAbateFim}) edit->setDate(kAbate);
     const int last = lastJobId();
     QString offered;
     driver.expect<platform::report::PrintDialog>([&](platform::report::PrintDialog *d) {

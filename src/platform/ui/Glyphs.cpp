@@ -107,6 +107,17 @@ void draw(QPainter &p, Glyph kind)
         p.drawPath(half);
         break;
     }
+    case Glyph::Calendar:
+        p.setPen(QPen(kInk, 1));
+        p.setBrush(kPaper);
+        p.drawRect(QRectF(1.5, 2.5, 13, 12));
+        p.setBrush(kRed);
+        p.drawRect(QRectF(1.5, 2.5, 13, 3));
+        p.setPen(Qt::NoPen);
+        p.setBrush(kInk);
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 4; ++col) p.drawRect(QRectF(3 + col * 3, 7 + row * 2.5, 1.5, 1.5));
+        break;
     }
 }
 

@@ -15,6 +15,7 @@ enum class Glyph {
     CheckAll,    // a ticked box
     CheckNone,   // an empty box
     CheckInvert, // a half-ticked box with a turning arrow
+    Calendar,    // a calendar page with a red top
 };
 
 QIcon glyph(Glyph kind);

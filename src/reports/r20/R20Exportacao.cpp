@@ -14,7 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include "platform/ui/MaskedDateEdit.h"
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -70,7 +70,7 @@ void aplica(TF_RRastreabilidadeSinteseDesossaV6 &form, const R20FiltrosTexto &f)
                                          "que o usuário não pode ver.").arg(*f.dblLinhaProducao));
         form.dblLinhaProducao->setCurrentIndex(indice);
     }
-    const std::pair<QDateEdit *, std::optional<QDate>> datas[] = {
+    const std::pair<platform::ui::MaskedDateEdit *, std::optional<QDate>> datas[] = {
         {form.dtDataInicio, f.dtDataInicio}, {form.dtDataFim, f.dtDataFim},
         {form.dtDataAbateInicio, f.dtDataAbateInicio}, {form.dtDataAbateFim, f.dtDataAbateFim}};
     for (const auto &[campo, valor] : datas)

@@ -4,6 +4,8 @@
 #include "platform/db/Query.h"
 #include "platform/ui/Glyphs.h"
 #include "platform/ui/HandlerDispatch.h"
+#include "platform/ui/MaskedDateEdit.h"
+#include "platform/ui/SilentAbort.h"
 #include "reports/r20/R20Run.h"
 #include "session/DatabaseRoutines.h"
 #include "session/U_Global_Library.h"
@@ -11,13 +13,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDateEdit>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QToolButton>
 
 using namespace platform::db;
+using platform::ui::MaskedDateEdit;
 using platform::ui::handler;
 using platform::ui::runHandler;
 
@@ -95,10 +97,8 @@ void TF_RRastreabilidadeSinteseDesossaV6::buildWindow()
         return l;
     };
     const auto data = [this](const char *name, int left, int top, int width) {
-        auto *edit = new QDateEdit(this);
+        auto *edit = new MaskedDateEdit(this);
         edit->setObjectName(QString::fromLatin1(name));
-        edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        edit->setCalendarPopup(true);
         edit->setGeometry(left, top, width, 21);
         return edit;
     };
@@ -210,19 +210,6 @@ void TF_RRastreabilidadeSinteseDesossaV6::showEvent(QShowEvent *event)
 // The form sees every event of the application (the base's key preview): only its own controls count.
 bool TF_RRastreabilidadeSinteseDesossaV6::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        // Tab leaves a date field instead of walking its day, month and year.
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
-        if (tab && !(key->modifiers() & Qt::ControlModifier)) {
-            for (QDateEdit *edit : {dtDataInicio, dtDataFim, dtDataAbateInicio, dtDataAbateFim}) {
-                if (watched == edit || edit->isAncestorOf(qobject_cast<QWidget *>(watched))) {
-                    focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
-                    return true;
-                }
-            }
-        }
-    }
     // F3, with or without Shift, opens the picker of the memo that has the focus.
     if (event->type() == QEvent::KeyPress && (watched == edtOrdemProducao || watched == edtDestinos)) {
         if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_F3) {
@@ -284,7 +271,7 @@ void TF_RRastreabilidadeSinteseDesossaV6::cbFiltrarDataAbateClick(QObject *)
 
 void TF_RRastreabilidadeSinteseDesossaV6::HabilitaDataProducao(bool on)
 {
-    for (QDateEdit *edit : {dtDataInicio, dtDataFim}) {
+    for (MaskedDateEdit *edit : {dtDataInicio, dtDataFim}) {
         edit->setEnabled(on);
         setFundo(edit, on ? QColor(Qt::white) : palette().color(QPalette::Button));
     }
@@ -293,7 +280,7 @@ void TF_RRastreabilidadeSinteseDesossaV6::HabilitaDataProducao(bool on)
 
 void TF_RRastreabilidadeSinteseDesossaV6::HabilitaDataAbate(bool on)
 {
-    for (QDateEdit *edit : {dtDataAbateInicio, dtDataAbateFim}) {
+    for (MaskedDateEdit *edit : {dtDataAbateInicio, dtDataAbateFim}) {
         edit->setEnabled(on);
         setFundo(edit, on ? QColor(Qt::white) : palette().color(QPalette::Button));
     }
@@ -308,6 +295,16 @@ void TF_RRastreabilidadeSinteseDesossaV6::edtOrdemProducaoExit()
 void TF_RRastreabilidadeSinteseDesossaV6::edtDestinosExit()
 {
     lblDestinos->setText(edtDestinos->toPlainText().trimmed().isEmpty() ? QStringLiteral("<Todos>") : QString());
+}
+
+void TF_RRastreabilidadeSinteseDesossaV6::exigeDatasValidas()
+{
+    for (MaskedDateEdit *edit : {dtDataInicio, dtDataFim, dtDataAbateInicio, dtDataAbateFim}) {
+        if (edit->hasValidDate()) continue;
+        // The field being edited was refused, with its message, as the run or picker took the focus.
+        if (!edit->refusalPending()) edit->confirmDate();
+        throw platform::ui::SilentAbort();
+    }
 }
 
 int TF_RRastreabilidadeSinteseDesossaV6::AgrupaPorHabilitacao() const

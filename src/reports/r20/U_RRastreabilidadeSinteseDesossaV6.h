@@ -15,7 +15,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QPlainTextEdit;
 class QToolButton;
@@ -28,6 +27,9 @@ class Query;
 namespace platform::report {
 class Device;
 class Report;
+}
+namespace platform::ui {
+class MaskedDateEdit;
 }
 
 namespace r20 {
@@ -44,11 +46,11 @@ public:
 
     // Controls, in tab order.
     QComboBox *dblLinhaProducao;  // key: the line's ID_LINHA_PRODUCAO (item data); 0 is "<Todas>"
-    QDateEdit *dtDataInicio;
-    QDateEdit *dtDataFim;
+    platform::ui::MaskedDateEdit *dtDataInicio;
+    platform::ui::MaskedDateEdit *dtDataFim;
     QCheckBox *cbFiltrarDataProducao;
-    QDateEdit *dtDataAbateInicio;
-    QDateEdit *dtDataAbateFim;
+    platform::ui::MaskedDateEdit *dtDataAbateInicio;
+    platform::ui::MaskedDateEdit *dtDataAbateFim;
     QCheckBox *cbFiltrarDataAbate;
     QCheckBox *cbTraseiro;
     QCheckBox *cbPontaAgulha;
@@ -116,6 +118,9 @@ private:
     void HabilitaDataProducao(bool on);
     void HabilitaDataAbate(bool on);
     void preparaDados();
+    // A run or the order picker goes on only while the four date fields hold existing dates; a field
+    // that was not refused as it lost the focus is refused now.
+    void exigeDatasValidas();
     void montaRelatorio();
     bool primeiraExibicao = true;
 };

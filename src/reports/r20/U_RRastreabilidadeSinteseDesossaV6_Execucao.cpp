@@ -4,6 +4,7 @@
 #include "forms/U_Preview7.h"
 #include "platform/report/Report.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/MaskedDateEdit.h"
 #include "platform/ui/MessageBoxes.h"
 #include "reports/r20/R20Layout.h"
 #include "reports/r20/R20Planilha.h"
@@ -12,7 +13,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include "forms/NumEdit.h"
@@ -75,6 +75,7 @@ void TF_RRastreabilidadeSinteseDesossaV6::preparaDados()
 
 void TF_RRastreabilidadeSinteseDesossaV6::B_VisualizaClick(QObject *Sender)
 {
+    exigeDatasValidas();
     preparaDados();
     if (Sender == static_cast<QObject *>(B_Imprime)) {
         ppRelatorio->setAllowPrintToFile(true);

@@ -3,6 +3,7 @@
 
 #include "forms/NumEdit.h"
 #include "platform/db/DbTypes.h"
+#include "platform/ui/MaskedDateEdit.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/SilentAbort.h"
 #include "reports/r20/R20Staging.h"
@@ -10,7 +11,6 @@
 #include "session/DatabaseRoutines.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -52,11 +52,12 @@ void TF_RRastreabilidadeSinteseDesossaV6::btnOrdemProducaoClick()
     // The listed orders are staged first, so that the picker leaves them out.
     InsereOrdemProducao();
     edtOrdemProducao->setFocus();
+    exigeDatasValidas();  // the picker's statement carries the dates as typed
 
     // The period is the production range, or the slaughter range when that one is off.
     const bool producao = cbFiltrarDataProducao->isChecked();
-    const QDateEdit *inicio = producao ? dtDataInicio : dtDataAbateInicio;
-    const QDateEdit *fim = producao ? dtDataFim : dtDataAbateFim;
+    const platform::ui::MaskedDateEdit *inicio = producao ? dtDataInicio : dtDataAbateInicio;
+    const platform::ui::MaskedDateEdit *fim = producao ? dtDataFim : dtDataAbateFim;
     QString sql = QStringLiteral("/*PRG #7867*/\n"
                                  "SELECT 0 SEL, t.Id_Tabela_Pcp \"Ordem de Produção\", t.descricao \"Descrição\"\n"
                                  "  FROM zelta_pcp.tabela_pcp t\n"

@@ -15,12 +15,15 @@
 #include "session/U_Global_Library.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
-#include <QDateEdit>
+#include "platform/ui/MaskedDateEdit.h"
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -103,6 +106,12 @@ private slots:
     void productWithLeadingZeros();
     void badOrderStopsTheRun();
     void imprimeNeverShowsThePreview();
+    void typedDates_data();
+    void typedDates();
+    void ctrlEnterBreaksLinesInMemos_data();
+    void ctrlEnterBreaksLinesInMemos();
+    void pickerOpensOverTheForm();
+    void focusFrameFromTheStart();
 
 private:
     // Shows the form on the report day (the dates of the scenarios) with the scenario's rows.
@@ -149,8 +158,8 @@ void tst_R20Form::showOn(const Scenario &scenario)
     m_erp->write(scenario);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form));
-    for (QDateEdit *edit : {form->dtDataInicio, form->dtDataFim}) edit->setDate(kDia);
-    for (QDateEdit *edit : {form->dtDataAbateInicio, form->dtDataAbateFim}) edit->setDate(kAbate);
+    for (platform::ui::MaskedDateEdit *edit : {form->dtDataInicio, form->dtDataFim}) edit->setDate(kDia);
+    for (platform::ui::MaskedDateEdit *edit : {form->dtDataAbateInicio, form->dtDataAbateFim}) edit->setDate(kAbate);
 }
 
 void tst_R20Form::defaultsOnShow()
@@ -584,6 +593,181 @@ void tst_R20Form::imprimeNeverShowsThePreview()
     QVERIFY(dialogShown);
     QVERIFY(driver->unexpected().isEmpty());
     QCOMPARE(form->run->cds_Relatorio->recordCount(), 2);
+}
+
+// A date typed into a field, as a clerk types it, is the date the run receives; a date that does not
+// exist is refused where it was typed and no report runs.
+void tst_R20Form::typedDates_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("entry");  // how the clerk gets in: "tab", "backtab", "month" (Tab, then a
+                                         // double click on the month), "paste" (Tab, then Ctrl+V)
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QDate>("expected");  // invalid: refused
+    const QDate refused;
+    QTest::newRow("digits only") << "dtDataInicio" << "tab" << "20112026" << QDate(2026, 11, 20);
+    QTest::newRow("with slashes") << "dtDataInicio" << "tab" << "20/11/2026" << QDate(2026, 11, 20);
+    QTest::newRow("another year") << "dtDataFim" << "tab" << "10/11/2025" << QDate(2025, 11, 10);
+    QTest::newRow("one-digit day and month") << "dtDataInicio" << "tab" << "5/1/2026" << QDate(2026, 1, 5);
+    QTest::newRow("one-digit month") << "dtDataAbateFim" << "tab" << "15/3/2024" << QDate(2024, 3, 15);
+    QTest::newRow("back with Shift+Tab") << "dtDataFim" << "backtab" << "15/12/2026" << QDate(2026, 12, 15);
+    QTest::newRow("slaughter, back with Shift+Tab") << "dtDataAbateInicio" << "backtab" << "1/2/2024" << QDate(2024, 2, 1);
+    QTest::newRow("over the selected month") << "dtDataInicio" << "month" << "11" << QDate(kDia.year(), 11, kDia.day());
+    QTest::newRow("pasted") << "dtDataFim" << "paste" << "20/11/2026" << QDate(2026, 11, 20);
+    QTest::newRow("31 February") << "dtDataInicio" << "tab" << "31/02/2026" << refused;
+    QTest::newRow("31 February, digits only") << "dtDataFim" << "tab" << "31022026" << refused;
+    QTest::newRow("day 0, month 13") << "dtDataInicio" << "tab" << "00/13/2026" << refused;
+    QTest::newRow("unfinished year") << "dtDataAbateInicio" << "tab" << "20/11/20" << refused;
+}
+
+void tst_R20Form::typedDates()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, entry);
+    QFETCH(QString, keys);
+    QFETCH(QDate, expected);
+    showOn(twoOrdersOnTwoLines);
+    QTest::mouseClick(form->cbFiltrarDataAbate, Qt::LeftButton);  // the slaughter pair can be typed in
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    auto *edit = form->findChild<platform::ui::MaskedDateEdit *>(field);
+    // Into the field with the keyboard, from the control next to it in the tab order.
+    const bool back = entry == QLatin1String("backtab");
+    QWidget *neighbour = back ? edit->nextInFocusChain() : edit->previousInFocusChain();
+    neighbour->setFocus();
+    QTest::keyClick(neighbour, Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+    QCOMPARE(QApplication::focusWidget(), edit);
+    if (entry == QLatin1String("month")) {
+        // A double click on the month selects it.
+        int x = 0;
+        while (x < edit->width() && edit->cursorPositionAt(QPoint(x, edit->height() / 2)) < 4) ++x;
+        QTest::mouseDClick(edit, Qt::LeftButton, {}, QPoint(x, edit->height() / 2));
+        QCOMPARE(edit->selectionStart(), 3);
+    }
+    if (entry == QLatin1String("paste")) {
+        QGuiApplication::clipboard()->setText(keys);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        QTest::keyClicks(edit, keys);
+    }
+
+    QString message;
+    if (expected.isValid()) driver->expect<TCF_Preview7>([](TCF_Preview7 *preview) { preview->B_Sair->click(); });
+    else driver->expectMessage(&message);
+    form->B_Visualiza->click();
+    QVERIFY(driver->allHandled());
+    if (expected.isValid()) {
+        const r20::R20Filtros &run = form->run->filtros();
+        const QMap<QString, QDate> received = {{"dtDataInicio", run.dataInicio}, {"dtDataFim", run.dataFim},
+                                               {"dtDataAbateInicio", run.dataAbateInicio},
+                                               {"dtDataAbateFim", run.dataAbateFim}};
+        QCOMPARE(received.value(field), expected);
+        QCOMPARE(edit->text(), expected.toString(QStringLiteral("dd/MM/yyyy")));
+    } else {
+        QVERIFY2(message.startsWith(QStringLiteral("Data inválida: ")), qPrintable(message));
+        QVERIFY(!form->run->cds_Relatorio->isActive());  // no report ran
+        // The clerk corrects it where it was typed (once the window is active again after the box).
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        QCOMPARE(QApplication::focusWidget(), edit);
+        QCOMPARE(edit->selectedText(), edit->displayText());
+        QVERIFY(!edit->date().isValid());               // nor does it stand for another date
+        QVERIFY(!form->BotaoClicado);
+    }
+}
+
+// Enter and Shift+Enter move on; Ctrl+Enter, the line-break character, starts a new line in a memo
+// and only there.
+void tst_R20Form::ctrlEnterBreaksLinesInMemos_data()
+{
+    QTest::addColumn<QString>("memo");
+    QTest::addColumn<QString>("next");
+    QTest::newRow("production orders") << "edtOrdemProducao" << "edtDestinos";
+    QTest::newRow("destinations") << "edtDestinos" << "edtProduto";
+}
+
+void tst_R20Form::ctrlEnterBreaksLinesInMemos()
+{
+    QFETCH(QString, memo);
+    QFETCH(QString, next);
+    showOn({});
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    auto *edit = form->findChild<QPlainTextEdit *>(memo);
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("601"));
+    QTest::keyClick(edit, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClicks(edit, QStringLiteral("602"));
+    QTest::keyClick(edit, Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
+    QTest::keyClicks(edit, QStringLiteral("603"));
+    QCOMPARE(edit->toPlainText(), QStringLiteral("601\n602\n603"));
+    QCOMPARE(QApplication::focusWidget(), edit);
+
+    for (Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Return, modifiers);
+        QCOMPARE(QApplication::focusWidget()->objectName(), next);
+        QCOMPARE(edit->toPlainText(), QStringLiteral("601\n602\n603"));
+    }
+    // In a single-line field Ctrl+Enter changes nothing and stays.
+    form->edtProduto->setFocus();
+    QTest::keyClick(form->edtProduto, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), form->edtProduto);
+    QCOMPARE(form->edtProduto->Value(), 0.0);
+
+    if (memo == QLatin1String("edtOrdemProducao")) {
+        form->InsereOrdemProducao();
+        QCOMPARE(staged(1), (QStringList{"601", "602", "603"}));
+    }
+}
+
+// The picker opens over the form that opened it, wherever the form stands (the library's dialogs
+// belong to its hidden owner window, which is no place to open at).
+void tst_R20Form::pickerOpensOverTheForm()
+{
+    QWidget owner;
+    owner.setAttribute(Qt::WA_DontShowOnScreen);
+    Picker *shared = F_PesquisaGlobal7Report;
+    F_PesquisaGlobal7Report = new Picker(&owner);
+    const auto restore = qScopeGuard([shared] {
+        delete F_PesquisaGlobal7Report;
+        F_PesquisaGlobal7Report = shared;
+    });
+    showOn(pickerOrders);
+    const QRect room = form->screen()->availableGeometry();
+    form->move(room.right() - form->frameGeometry().width() - 20, room.bottom() - form->frameGeometry().height() - 10);
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    QRect picker;
+    driver->expect<Picker>([&](Picker *d) {
+        picker = d->frameGeometry();
+        d->B_Cancela->click();
+    });
+    form->btnOrdemProducao->click();
+    QVERIFY(driver->allHandled());
+    QVERIFY(room.contains(picker));
+    // Centred on the form, as far as the screen leaves room.
+    QPoint centre = form->frameGeometry().center();
+    centre.rx() = qBound(room.left() + picker.width() / 2, centre.x(), room.right() - picker.width() / 2);
+    centre.ry() = qBound(room.top() + picker.height() / 2, centre.y(), room.bottom() - picker.height() / 2);
+    const QPoint offset = picker.center() - centre;
+    QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QStringLiteral("picker %1,%2 %3x%4, form centre %5,%6")
+                                                           .arg(picker.x()).arg(picker.y()).arg(picker.width())
+                                                           .arg(picker.height()).arg(form->frameGeometry().center().x())
+                                                           .arg(form->frameGeometry().center().y())));
+}
+
+// The first field has the focus when the form opens, and shows it.
+void tst_R20Form::focusFrameFromTheStart()
+{
+    showOn({});
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    QCOMPARE(QApplication::focusWidget(), form->dblLinhaProducao);
+    const QImage focused = form->dblLinhaProducao->grab().toImage();
+    form->dtDataInicio->setFocus(Qt::OtherFocusReason);
+    const QImage unfocused = form->dblLinhaProducao->grab().toImage();
+    QVERIFY(focused != unfocused);
 }
 
 QTEST_MAIN(tst_R20Form)

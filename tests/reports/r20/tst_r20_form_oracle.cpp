@@ -11,7 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include "platform/ui/MaskedDateEdit.h"
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>

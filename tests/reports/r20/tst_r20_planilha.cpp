@@ -16,7 +16,7 @@
 #include "reports/r20/U_RRastreabilidadeSinteseDesossaV6.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
+#include "platform/ui/MaskedDateEdit.h"
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -182,8 +182,8 @@ std::unique_ptr<Form> formOnTheReportDay(bool porHabilitacao, bool quebraLoteEua
 {
     auto form = std::make_unique<Form>();
     form->FormShow();
-    for (QDateEdit *edit : {form->dtDataInicio, form->dtDataFim}) edit->setDate(kDia);
-    for (QDateEdit *edit : {form->dtDataAbateInicio, form->dtDataAbateFim}) edit->setDate(kAbate);
+    for (platform::ui::MaskedDateEdit *edit : {form->dtDataInicio, form->dtDataFim}) edit->setDate(kDia);
+    for (platform::ui::MaskedDateEdit *edit : {form->dtDataAbateInicio, form->dtDataAbateFim}) edit->setDate(kAbate);
     form->chkTotalizarPorHabilitacao->setChecked(porHabilitacao);
     form->cbQuebraLoteEUA->setChecked(quebraLoteEua);
     return form;

@@ -1,0 +1,146 @@
+#include "platform/ui/MaskedDateEdit.h"
+
+#include "platform/ui/Glyphs.h"
+#include "platform/ui/MessageBoxes.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QKeyEvent>
+#include <QScreen>
+
+namespace platform::ui {
+
+namespace {
+const QString kFormat = QStringLiteral("dd/MM/yyyy");
+constexpr QChar kBlank = u'_';
+}  // namespace
+
+MaskedDateEdit::MaskedDateEdit(QWidget *parent) : QLineEdit(parent)
+{
+    setInputMask(QStringLiteral("99/99/9999;_"));
+    QAction *button = addAction(glyph(Glyph::Calendar), QLineEdit::TrailingPosition);
+    button->setObjectName(QStringLiteral("calendarButton"));
+    button->setToolTip(QStringLiteral("Calendário (Alt+Seta para baixo)"));
+    connect(button, &QAction::triggered, this, &MaskedDateEdit::showCalendar);
+    connect(this, &QLineEdit::textChanged, this, &MaskedDateEdit::textEdited);
+}
+
+QDate MaskedDateEdit::date() const { return QDate::fromString(displayText(), kFormat); }
+
+void MaskedDateEdit::setDate(const QDate &date)
+{
+    if (date.isValid()) setText(date.toString(kFormat));
+    else clear();
+}
+
+void MaskedDateEdit::textEdited()
+{
+    m_refusalPending = false;
+    const QDate shown = date();
+    if (!shown.isValid() || shown == m_lastDate) return;
+    m_lastDate = shown;
+    emit dateChanged(shown);
+}
+
+// A slash after the digits of a day or month ends it: one digit is that day or month ("5/" is 05).
+// Where nothing was typed in the current place yet (the mask has already stepped over the slash), or
+// in the year, the slash changes nothing.
+bool MaskedDateEdit::endSection()
+{
+    if (hasSelectedText()) return false;
+    const int cursor = cursorPosition();
+    const int start = cursor <= 2 ? 0 : cursor <= 5 ? 3 : -1;
+    if (start < 0) return false;
+    const QString typed = displayText().mid(start, cursor - start).remove(kBlank);
+    if (typed.isEmpty()) return false;
+    setSelection(start, 2);
+    insert(typed.rightJustified(2, u'0'));
+    setCursorPosition(start + 3);
+    return true;
+}
+
+void MaskedDateEdit::keyPressEvent(QKeyEvent *event)
+{
+    const bool altDown = event->key() == Qt::Key_Down && event->modifiers() == Qt::AltModifier;
+    if (altDown || (event->key() == Qt::Key_F4 && event->modifiers() == Qt::NoModifier)) {
+        showCalendar();
+        return;
+    }
+    if (event->text() == QLatin1String("/")) {
+        endSection();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void MaskedDateEdit::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    m_refusalPending = false;
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)
+        selectAll();
+}
+
+void MaskedDateEdit::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    // Another window or a popup (the calendar, a menu) took the focus for a while: the field is not left.
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
+    if (!isVisible() || !isEnabled()) return;
+    confirmDate();
+}
+
+bool MaskedDateEdit::confirmDate()
+{
+    if (hasValidDate()) return true;
+    if (m_refusing) return false;
+    m_refusing = true;
+    showWarning(window(), QStringLiteral("Data inválida: %1. Digite uma data que exista, no formato dd/mm/aaaa.")
+                              .arg(displayText()));
+    m_refusing = false;
+    if (isVisible() && isEnabled()) {
+        setFocus(Qt::OtherFocusReason);
+        selectAll();
+    }
+    m_refusalPending = true;  // after the focus came back, which may be at once
+    return false;
+}
+
+QCalendarWidget *MaskedDateEdit::calendar()
+{
+    if (m_calendar) return m_calendar;
+    m_calendar = new QCalendarWidget(this);
+    m_calendar->setObjectName(QStringLiteral("calendar"));
+    m_calendar->setWindowFlags(Qt::Popup);
+    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    const auto pick = [this](QDate picked) {
+        m_calendar->hide();
+        setDate(picked);
+        setFocus(Qt::PopupFocusReason);
+        selectAll();
+    };
+    connect(m_calendar, &QCalendarWidget::clicked, this, pick);
+    connect(m_calendar, &QCalendarWidget::activated, this, pick);
+    return m_calendar;
+}
+
+void MaskedDateEdit::showCalendar()
+{
+    QCalendarWidget *popup = calendar();
+    popup->setSelectedDate(hasValidDate() ? date() : m_lastDate.isValid() ? m_lastDate : QDate::currentDate());
+    popup->adjustSize();
+    // Below the field, kept on its screen.
+    QPoint at = mapToGlobal(QPoint(0, height()));
+    if (const QScreen *s = screen()) {
+        const QRect room = s->availableGeometry();
+        if (at.y() + popup->height() > room.bottom()) at.setY(mapToGlobal(QPoint(0, 0)).y() - popup->height());
+        at.setX(qBound(room.left(), at.x(), qMax(room.left(), room.right() - popup->width())));
+    }
+    popup->move(at);
+    popup->show();
+    popup->setFocus(Qt::PopupFocusReason);
+}
+
+}  // namespace platform::ui

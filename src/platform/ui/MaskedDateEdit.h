@@ -1,0 +1,55 @@
+#pragma once
+// A date typed into the mask "__/__/____" (day, month, year), as a clerk types it: the slashes are
+// fixed, digits fill the places left to right and step over a slash, and a slash typed where the
+// mask has one steps over it too. A slash after a single digit ends that day or month ("5/1/2026" is
+// 05/01/2026). Entering with Tab selects the whole date, so that typing replaces it.
+//
+// A text that is not an existing date (31/02/2026, an unfinished year) is never read as another date:
+// date() is invalid while it stands, and leaving the field refuses it with a message and brings the
+// focus back. The calendar button (or Alt+Down, F4) picks a date with the mouse.
+#include <QDate>
+#include <QLineEdit>
+
+class QCalendarWidget;
+
+namespace platform::ui {
+
+class MaskedDateEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit MaskedDateEdit(QWidget *parent = nullptr);
+
+    // The date the field shows; invalid while its text is not an existing date.
+    QDate date() const;
+    void setDate(const QDate &date);
+    bool hasValidDate() const { return date().isValid(); }
+
+    // Tells the user that the text is not a date and puts the focus back in the field, its text
+    // selected. Returns false then; true when the field holds a valid date.
+    bool confirmDate();
+    // From a refusal until the field's text changes or it gets the focus back: the user has been told.
+    bool refusalPending() const { return m_refusalPending; }
+
+    // The calendar shown by the button (created on first use).
+    QCalendarWidget *calendar();
+    void showCalendar();
+
+signals:
+    void dateChanged(const QDate &date);  // a new valid date, typed, picked or set
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    bool endSection();  // the slash key: see the header comment
+    void textEdited();
+
+    QCalendarWidget *m_calendar = nullptr;
+    QDate m_lastDate;       // the last valid date, for dateChanged
+    bool m_refusing = false;  // a refusal's message box is up
+    bool m_refusalPending = false;
+};
+
+}  // namespace platform::ui
