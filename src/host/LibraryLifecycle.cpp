@@ -5,10 +5,11 @@
 #include "forms/U_Preview7.h"
 #include "platform/EightBitText.h"
 #include "platform/Formats.h"
+#include "platform/ProcessLocale.h"
+#include "platform/QtTranslations.h"
 #include "platform/db/DbTypes.h"
 #include "reports/r20/R20Exportacao.h"
 #include "reports/r20/U_RRastreabilidadeSinteseDesossaV6.h"
-#include "platform/ui/QtTranslations.h"
 #include "search/C_PesquisaGlobal7.h"
 #include "search/C_PesquisaGlobal7Report.h"
 #include "session/U_Global_Library.h"
@@ -98,11 +99,12 @@ void ensureStarted()
     if (g_stage == Stage::Started) return;
     // The host's 8-bit encoding is read before an application object of ours switches the locale.
     platform::eightBitEncodingName();
+    platform::applyProcessLocale();  // Brazilian Portuguese when the process has no locale of its own
     if (!QCoreApplication::instance()) g_ownApplication = new QApplication(g_argc, g_argv);
     else if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         throw platform::db::DbError(QStringLiteral("O programa hospedeiro criou uma aplicação Qt sem interface gráfica; "
                                                    "a biblioteca do relatório R20 precisa de uma QApplication."));
-    platform::ui::loadQtTranslations();  // Qt's own texts in Portuguese, unless the host chose a language
+    platform::loadQtTranslations();  // Qt's own texts in Portuguese, unless the host chose a language
     g_owner = new QWidget;
     g_owner->setObjectName(QStringLiteral("LibraryOwner"));
     g_owner->setAttribute(Qt::WA_DontShowOnScreen);

@@ -3,6 +3,7 @@
 #include "erp/sample/SampleErp.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -69,7 +70,15 @@ private slots:
         erp::sample::SampleOptions options;
         options.folder = erpFolder;
         options.login = erp::parseConnectionText(connectionText(erpFolder, kPassword, kRolePassword));
+        // One day of a small plant, for the exports: orders of more than a thousand kilograms.
+        options.days = 1;
+        options.ordersPerDay = 2;
+        options.lotsPerOrder = 150;
+        options.weighingsPerOrder = 20;
         erp::sample::generateSampleErp(options);
+        QFile filters(dir.filePath(QStringLiteral("dia.txt")));
+        QVERIFY(filters.open(QIODevice::WriteOnly));
+        filters.write(options.lastDay.toString(QStringLiteral("'dtDataInicio='dd/MM/yyyy'\ndtDataFim='dd/MM/yyyy'\n'")).toUtf8());
         // The same ERP with one schema file missing, and with it empty.
         for (const char *variant : {"erp-missing", "erp-empty"}) {
             QDir().mkpath(dir.filePath(QLatin1String(variant)));
@@ -180,6 +189,87 @@ private slots:
         QVERIFY(!run.crashed);
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.contains(QLatin1String("SetEmpresa falhou")), qPrintable(run.err));
+    }
+
+    // The process's locale: none at all (as under cron, or env -i), only C or POSIX, or a chosen one.
+    static QProcessEnvironment localeEnvironment(const QString &variable, const QString &value)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString &name : environment.keys())
+            if (name == QLatin1String("LANG") || name == QLatin1String("LANGUAGE") || name.startsWith(QLatin1String("LC_")))
+                environment.remove(name);
+        if (!variable.isEmpty()) environment.insert(variable, value);
+        return environment;
+    }
+
+    static void localeRows()
+    {
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("brazilian");
+        QTest::newRow("no locale") << QString() << QString() << true;
+        QTest::newRow("C.UTF-8") << "LANG" << "C.UTF-8" << true;
+        QTest::newRow("POSIX") << "LC_ALL" << "POSIX" << true;
+        QTest::newRow("en_US") << "LANG" << "en_US.UTF-8" << false;
+        QTest::newRow("pt_BR") << "LANG" << "pt_BR.UTF-8" << true;
+    }
+
+    // Numbers of the PDF as a Brazilian reader reads them when no locale was chosen; a chosen locale
+    // is followed.
+    void exportFollowsTheLocale_data() { localeRows(); }
+    void exportFollowsTheLocale()
+    {
+        QFETCH(QString, variable);
+        QFETCH(QString, value);
+        QFETCH(bool, brazilian);
+        const QString pdf = dir.filePath(QStringLiteral("dia-%1.pdf").arg(QTest::currentDataTag()));
+        const Run run = host(connectionText(erpFolder, kPassword, kRolePassword).toUtf8(),
+                             {QStringLiteral("--exportar"), pdf, QStringLiteral("--filtros"), dir.filePath(QStringLiteral("dia.txt"))},
+                             localeEnvironment(variable, value));
+        QVERIFY2(!run.crashed && run.exitCode == 0, qPrintable(run.err));
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(60000));
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+        // Weights of a thousand kilograms or more, in each notation.
+        const QRegularExpression pt(QStringLiteral("\\b\\d{1,3}(\\.\\d{3})+,\\d{3}\\b"));
+        const QRegularExpression en(QStringLiteral("\\b\\d{1,3}(,\\d{3})+\\.\\d{3}\\b"));
+        QVERIFY2(printed.contains(brazilian ? pt : en), qPrintable(printed));
+        QVERIFY2(!printed.contains(brazilian ? en : pt), qPrintable(printed));
+    }
+
+    // The workbook holds numbers, not texts: it is the same file whatever the locale.
+    void workbookIsTheSameInAnyLocale()
+    {
+        QStringList read;
+        for (const QString &lang : {QString(), QStringLiteral("en_US.UTF-8")}) {
+            const QString xlsx = dir.filePath(QStringLiteral("dia%1.xlsx").arg(lang));
+            const Run run = host(connectionText(erpFolder, kPassword, kRolePassword).toUtf8(),
+                                 {QStringLiteral("--exportar"), xlsx, QStringLiteral("--filtros"), dir.filePath(QStringLiteral("dia.txt"))},
+                                 localeEnvironment(lang.isEmpty() ? QString() : QStringLiteral("LANG"), lang));
+            QVERIFY2(!run.crashed && run.exitCode == 0, qPrintable(run.err));
+            // Debian's interpreter, which has openpyxl (python3-openpyxl).
+            QProcess reader;
+            reader.start(QStringLiteral("/usr/bin/python3"),
+                         {qEnvironmentVariable("R20_TEST_DATA") + QStringLiteral("/../reports/r20/ler_planilha.py"), xlsx});
+            QVERIFY(reader.waitForFinished(60000));
+            QVERIFY2(reader.exitCode() == 0, reader.readAllStandardError().constData());
+            read << QString::fromUtf8(reader.readAllStandardOutput());
+        }
+        QCOMPARE(read.at(0), read.at(1));
+        const QRegularExpression weight(QStringLiteral("\\{\"t\": \"n\", \"v\": [0-9.]+, \"fmt\": \"#,##0.000;-#,##0.000\"\\}"));
+        QVERIFY2(read.at(0).contains(weight), qPrintable(read.at(0).left(2000)));
+    }
+
+    // Qt's own words of the help, in Portuguese like the rest of it.
+    void helpInPortugueseWithoutLocale()
+    {
+        QProcess p;
+        p.setProcessEnvironment(localeEnvironment({}, {}));
+        p.start(qEnvironmentVariable("R20_BUILD_DIR") + QStringLiteral("/bin/r20-host"), {QStringLiteral("--help")});
+        QVERIFY(p.waitForFinished(60000));
+        const QString help = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(help.startsWith(QLatin1String("Uso: ")) && help.contains(QStringLiteral("Opções:")), qPrintable(help));
     }
 
     void helpSaysWhatItDoes()

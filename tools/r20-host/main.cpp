@@ -1,5 +1,8 @@
 // r20-host: a host program for libr20.so. Loads the library, hands it the connection text, selects a
 // company when asked, shows the R20 report form and releases the library, as the ERP host does.
+#include "platform/ProcessLocale.h"
+#include "platform/QtTranslations.h"
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFile>
@@ -75,8 +78,11 @@ int main(int argc, char **argv)
         if ((QByteArray(argv[i]) == "--exportar" || QByteArray(argv[i]) == "--imprimir")
             && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Brazilian Portuguese for numbers, dates and Qt's texts when the process has no locale of its own.
+    platform::applyProcessLocale();
     std::unique_ptr<QApplication> app;
     if (wantsWindow) app = std::make_unique<QApplication>(argc, argv);
+    if (app) platform::loadQtTranslations();
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
 
@@ -104,6 +110,7 @@ int main(int argc, char **argv)
     if (parser.isSet(QStringLiteral("help"))) {
         // The help names the program after the application's first argument: one without a window.
         const QCoreApplication helpApp(argc, argv);
+        platform::loadQtTranslations();
         out << parser.helpText();
         return 0;
     }

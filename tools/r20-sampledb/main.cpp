@@ -8,12 +8,15 @@
 #include "erp/ErpSchema.h"
 #include "erp/SqliteStatement.h"
 #include "erp/sample/SampleErp.h"
+#include "platform/ProcessLocale.h"
+#include "platform/QtTranslations.h"
 #include "platform/db/DbTypes.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLocale>
 #include <cstdio>
 
 namespace {
@@ -45,14 +48,15 @@ void printSummary(const QString &folder, qint64 elapsedMs)
             const QString table = schema + QLatin1Char('.') + tables.value(0).toString();
             const qint64 count = erp::queryValue(erp.handle(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toLongLong();
             rows += count;
-            if (count >= 100000) largest << QStringLiteral("  %1: %2").arg(table).arg(count);
+            if (count >= 100000) largest << QStringLiteral("  %1: %2").arg(table, QLocale().toString(count));
         }
     }
     qint64 bytes = 0;
     for (const QFileInfo &file : QDir(folder).entryInfoList({QStringLiteral("*.db")}, QDir::Files))
         bytes += file.size();
-    std::printf("%s linhas em %.1f s, %.1f MB\n", qUtf8Printable(QString::number(rows)), elapsedMs / 1000.0,
-                bytes / 1048576.0);
+    const QLocale locale;
+    std::printf("%s linhas em %s s, %s MB\n", qUtf8Printable(locale.toString(rows)),
+                qUtf8Printable(locale.toString(elapsedMs / 1000.0, 'f', 1)), qUtf8Printable(locale.toString(bytes / 1048576.0, 'f', 1)));
     for (const QString &line : largest)
         std::printf("%s\n", qUtf8Printable(line));
 }
@@ -61,7 +65,9 @@ void printSummary(const QString &folder, qint64 elapsedMs)
 
 int main(int argc, char *argv[])
 {
+    platform::applyProcessLocale();
     QCoreApplication app(argc, argv);
+    platform::loadQtTranslations();
     QCoreApplication::setApplicationName(QStringLiteral("r20-sampledb"));
 
     const erp::sample::SampleOptions defaults;

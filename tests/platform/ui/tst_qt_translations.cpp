@@ -1,7 +1,7 @@
 // Qt's own texts at the library's start-up: Portuguese when the host loaded no catalogue of its own,
 // the host's language when it did.
 #include "host/LibraryLifecycle.h"
-#include "platform/ui/QtTranslations.h"
+#include "platform/QtTranslations.h"
 
 #include <QFileDialog>
 #include <QLabel>
@@ -43,7 +43,7 @@ private slots:
     {
         HostCatalogue host;
         QCoreApplication::installTranslator(&host);
-        QVERIFY(!platform::ui::loadQtTranslations());
+        QVERIFY(!platform::loadQtTranslations());
         QLineEdit edit;
         QCOMPARE(menuTexts(edit).value(0), QStringLiteral("&Rückgängig"));
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
@@ -67,7 +67,7 @@ private slots:
         QVERIFY(typeLabel);
         QVERIFY2(!typeLabel->text().contains(QStringLiteral("Files of type")), qPrintable(typeLabel->text()));
         // Started once: a second call installs nothing more.
-        QVERIFY(!platform::ui::loadQtTranslations());
+        QVERIFY(!platform::loadQtTranslations());
         host::libExit();
     }
 };

@@ -1,11 +1,11 @@
-#include "platform/ui/QtTranslations.h"
+#include "platform/QtTranslations.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
-namespace platform::ui {
+namespace platform {
 
 bool loadQtTranslations()
 {
@@ -25,4 +25,4 @@ bool loadQtTranslations()
     return true;
 }
 
-}  // namespace platform::ui
+}  // namespace platform
