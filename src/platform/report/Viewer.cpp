@@ -112,6 +112,7 @@ void Viewer::startDocument(std::shared_ptr<const Document> document)
 {
     m_document = std::move(document);
     m_generating = m_report && m_report->isGenerating() && m_document == m_report->documentInProgress();
+    m_followLast = false;
     m_page = 0;
     m_view->setDocument(m_document);
     m_thumbnails->setDocument(m_document);
@@ -123,7 +124,8 @@ void Viewer::pageArrived(int index)
 {
     m_view->documentChanged();
     m_thumbnails->pagesAdded();
-    if (m_page == 0 && pageCount() > 0) showPage(1, true);
+    if (m_followLast) showPage(pageCount());
+    else if (m_page == 0 && pageCount() > 0) showPage(1, true);
     if (m_generating) setStatus(QStringLiteral("Gerando página %1...").arg(index + 2));
 }
 
@@ -134,6 +136,8 @@ void Viewer::pagesDone(bool complete)
     if (!m_document) return;
     m_view->documentChanged();
     m_thumbnails->pagesAdded();
+    if (m_followLast) showPage(pageCount());
+    m_followLast = false;
     QString status = pageStatus();
     if (!complete && wasGenerating) status += QStringLiteral(" (geração interrompida)");
     setStatus(status);
@@ -167,11 +171,23 @@ void Viewer::showPage(int page, bool force)
     emit pageChanged();
 }
 
-void Viewer::firstPage() { showPage(1); }
-void Viewer::priorPage() { showPage(m_page - 1); }
-void Viewer::nextPage() { showPage(m_page + 1); }
-void Viewer::lastPage() { showPage(pageCount()); }
-void Viewer::gotoPage(int page) { showPage(page); }
+void Viewer::firstPage() { gotoPage(1); }
+void Viewer::priorPage() { gotoPage(m_page - 1); }
+void Viewer::nextPage() { gotoPage(m_page + 1); }
+
+void Viewer::lastPage()
+{
+    // While pages are still being made, the last page is the one still to come: the viewer follows
+    // the pages as they arrive until the last one, unless the user goes elsewhere.
+    m_followLast = m_generating;
+    showPage(pageCount());
+}
+
+void Viewer::gotoPage(int page)
+{
+    m_followLast = false;
+    showPage(page);
+}
 
 void Viewer::setZoomSetting(ZoomSetting zoom)
 {

@@ -44,7 +44,7 @@ public:
     void firstPage();
     void priorPage();
     void nextPage();
-    void lastPage();
+    void lastPage();  // while generating: the last page made, then each new one until the end
     void gotoPage(int page);
     int absolutePageNo() const { return m_page; }  // 0 while there is no page
     int pageCount() const;
@@ -98,6 +98,7 @@ private:
     int m_percentage = 100;
     QString m_status;
     bool m_generating = false;
+    bool m_followLast = false;  // lastPage() during generation: show each page as it arrives
     bool m_printing = false;
 };
 

@@ -90,6 +90,8 @@ private slots:
     void showsFirstPageWhileGenerating();
     void navigation_data();
     void navigation();
+    void lastPageWhileGenerating_data();
+    void lastPageWhileGenerating();
     void zoom_data();
     void zoom();
     void scrollBox();
@@ -199,6 +201,40 @@ void tst_ReportViewer::navigation()
     QCOMPARE(status.count(), changes);
     // The page on the screen is the one asked for.
     QTRY_VERIFY(m_viewer->thumbnails()->currentIndex().row() == page - 1);
+}
+
+// Ctrl+End while pages are still being made goes to the real last page: the viewer follows the
+// pages as they come, until the user goes elsewhere.
+void tst_ReportViewer::lastPageWhileGenerating_data()
+{
+    QTest::addColumn<QString>("atFourthPage");  // what the user does when the fourth page starts
+    QTest::addColumn<int>("shownThen");         // the page shown at that moment
+    QTest::addColumn<int>("page");              // the page shown at the end
+    QTest::newRow("nothing more") << QString() << 3 << 5;
+    QTest::newRow("then the first page") << "first" << 3 << 1;
+    QTest::newRow("then page 2") << "goto2" << 3 << 2;
+}
+
+void tst_ReportViewer::lastPageWhileGenerating()
+{
+    QFETCH(QString, atFourthPage);
+    QFETCH(int, shownThen);
+    QFETCH(int, page);
+    int headers = 0, shownAtFourth = 0;
+    m_list->report.pageHeader()->setBeforePrint([&](Band *) {
+        ++headers;
+        if (headers == 3) m_viewer->lastPage();  // pages 1 and 2 are made
+        if (headers != 4) return;
+        shownAtFourth = m_viewer->absolutePageNo();
+        if (atFourthPage == "first") m_viewer->firstPage();
+        else if (atFourthPage.startsWith("goto")) m_viewer->gotoPage(atFourthPage.mid(4).toInt());
+    });
+    QVERIFY(m_viewer->generate());
+    QCOMPARE(shownAtFourth, shownThen);
+    QCOMPARE(m_viewer->pageCount(), 5);
+    QCOMPARE(m_viewer->absolutePageNo(), page);
+    QCOMPARE(m_viewer->pageView()->page(), page - 1);
+    QCOMPARE(m_viewer->statusText(), QStringLiteral("Página %1 de 5").arg(page));
 }
 
 void tst_ReportViewer::zoom_data()
