@@ -38,7 +38,7 @@ struct PageItem {
     enum Flag : quint8 {
         Clip = 0x1,        // the text is wider than its box: paint it clipped to `rect`
         PageNumber = 0x2,  // the text is the page number, filled in when the item lands on a page
-        AlignRight = 0x10,   // page number: right-aligned in `rect`
+        AlignRight = 0x10,   // page number: right-aligned in `rect` (one wider than `rect` starts at its left)
         AlignCenter = 0x20,  // page number: centred in `rect`
     };
 

@@ -137,7 +137,10 @@ void Paginator::emitItem(const PageItem &source, double dy)
         item.text = QString::number(m_pageNumber);
         const FontSpec &font = m_doc.fonts.at(item.font);
         const double w = m_gen.metrics().width(font, item.text);
-        if (item.flags & PageItem::AlignRight) item.origin.setX(item.rect.right() - w);
+        // A number wider than its box starts at the box's left edge and runs on to the right, rather
+        // than into what stands before it (its caption).
+        if (w > item.rect.width()) item.origin.setX(item.rect.left());
+        else if (item.flags & PageItem::AlignRight) item.origin.setX(item.rect.right() - w);
         else if (item.flags & PageItem::AlignCenter) item.origin.setX(item.rect.center().x() - w / 2);
         else item.origin.setX(item.rect.left());
     }

@@ -73,10 +73,11 @@ void TR20Layout::MontaRodape()
     ppSystemVariableEmissao = textBox<SystemVariable>(band, QStringLiteral("ppSystemVariableEmissao"), 145.0, 165.0,
                                                       19.8, footerFont, Qt::AlignLeft);
     ppSystemVariableEmissao->setVariable(SystemVariable::Variable::Date);
-    // "Pag.:" stands a little left of its designed place, and the number ends at the margin, so that
-    // page numbers of four digits do not run into the caption.
-    ppLabel23 = label(band, QStringLiteral("ppLabel23"), QStringLiteral("Pag.:"), 168.0, 175.8, 19.8, footerFont);
-    ppSystemVariable2 = textBox<SystemVariable>(band, QStringLiteral("ppSystemVariable2"), 176.0, kWidth, 19.8,
+    // The page number ends at 181.0 mm, its first digit close after "Pag.:" at two digits (their ink
+    // keeps about 0.3 mm apart, as designed). A longer number starts where two digits start and runs
+    // on to the right, so that it never runs into the caption.
+    ppLabel23 = label(band, QStringLiteral("ppLabel23"), QStringLiteral("Pag.:"), 170.4, 178.0, 19.8, footerFont);
+    ppSystemVariable2 = textBox<SystemVariable>(band, QStringLiteral("ppSystemVariable2"), 177.45, 181.0, 19.8,
                                                 footerFont, Qt::AlignRight);
     ppSystemVariable2->setVariable(SystemVariable::Variable::PageNumber);
 }

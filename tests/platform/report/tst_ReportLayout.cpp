@@ -60,6 +60,7 @@ private slots:
 
     void bandsLandOnPages_data();
     void bandsLandOnPages();
+    void pageNumberWiderThanItsBox();
     void groupStartsNewPage_data();
     void groupStartsNewPage();
     void keepTogetherMovesTheGroup_data();
@@ -125,6 +126,32 @@ void tst_ReportLayout::bandsLandOnPages()
     for (int p = 1; p <= pages; ++p) {
         QCOMPARE(findText(*doc, "CABEÇALHO").at(p - 1).page, p);
         QCOMPARE(findText(*doc, QString::number(p)).first().page, p);  // page number in the footer
+    }
+}
+
+// A right-aligned page number ends at its box's right edge while it fits; a longer one starts at the
+// box's left edge and runs on to the right, so that it never runs into the caption before the box.
+void tst_ReportLayout::pageNumberWiderThanItsBox()
+{
+    auto ds = dataSet({"N"}, numberedRows(52 * 11 + 1));  // 12 pages of 52 rows
+    Report report;
+    report.setDataSet(ds.get());
+    report.detail()->setHeight(5);
+    addText(report.detail(), ds.get(), "N", 0, 0);
+    report.pageFooter()->setHeight(10);
+    auto *number = new SystemVariable(report.pageFooter(), "pag", SystemVariable::Variable::PageNumber);
+    number->setGeometry(150, 2, 2.5, 5);  // room for one digit
+    number->setAlignment(Qt::AlignRight);
+    auto doc = generate(report);
+    QCOMPARE(doc->pageCount(), 12);
+    TextMetrics metrics;
+    const double left = 12.7 + 150, right = left + 2.5;
+    for (int page : {1, 9, 10, 12}) {
+        const Found f = findOne(*doc, QString::number(page));
+        QCOMPARE(f.page, page);
+        const double width = metrics.width(doc->fonts.at(f.item.font), f.item.text);
+        if (page < 10) QVERIFY2(qAbs(f.item.origin.x() + width - right) < 0.01, qPrintable(QString::number(f.item.origin.x())));
+        else QVERIFY2(qAbs(f.item.origin.x() - left) < 0.01, qPrintable(QString::number(f.item.origin.x())));
     }
 }
 

@@ -16,6 +16,7 @@ namespace {
 
 constexpr double Margin = 12.7;
 constexpr double Right = Margin + 184.6;     // the column's right edge on the paper
+constexpr double PageNumberRight = Margin + 181.0;
 constexpr double FooterTop = 297 - 12.7 - 24.1;
 
 class NullDevice : public Device {
@@ -331,7 +332,8 @@ void tst_R20Layout::elementsStandWhereDesigned_data()
     QTest::newRow("supervisor") << "Supervisor da Rastreabilidade" << "centre" << (134.1 + 173.3) / 2 << 8.0 << "i";
     QTest::newRow("user caption") << "Usuario:" << "right" << 77.8 << 9.0 << "";
     QTest::newRow("user") << "R20DEMO" << "left" << 79.4 << 9.0 << "";
-    QTest::newRow("page number") << "1" << "right" << 184.6 << 9.0 << "";
+    QTest::newRow("page caption") << "Pag.:" << "left" << 170.4 << 9.0 << "";
+    QTest::newRow("page number") << "1" << "right" << 181.0 << 9.0 << "";
 }
 
 void tst_R20Layout::elementsStandWhereDesigned()
@@ -392,7 +394,7 @@ void tst_R20Layout::footerSwitches()
         QCOMPARE(textAt(*doc, page, Margin + 145.0, FooterTop + 19.8), emissao ? today : QString());
         // Whatever is hidden, the rest of the footer stays where it is.
         QCOMPARE(textAt(*doc, page, Margin + 79.4, FooterTop + 19.8), QString("R20DEMO"));
-        QCOMPARE(textAt(*doc, page, Margin + 168.0, FooterTop + 19.8), QString("Pag.:"));
+        QCOMPARE(textAt(*doc, page, Margin + 170.4, FooterTop + 19.8), QString("Pag.:"));
     }
 }
 
@@ -430,7 +432,8 @@ void tst_R20Layout::eachOrderOnItsOwnPage()
     for (int page = 1; page <= 5; ++page) {
         QString number;
         for (const Item &i : textItems(*doc))
-            if (i.page == page && near(i.right, Right) && near(i.item.rect.top(), FooterTop + 19.8)) number = i.item.text;
+            if (i.page == page && near(i.right, PageNumberRight) && near(i.item.rect.top(), FooterTop + 19.8))
+                number = i.item.text;
         QCOMPARE(number, QString::number(page));
     }
 }
@@ -691,7 +694,11 @@ void tst_R20Layout::samplePlantHasNoOverlapOrClipping()
     for (int k = 1; k < items.size(); ++k) {
         const Item &a = items[k - 1], &b = items[k];
         if (a.page != b.page || !near(a.item.origin.y(), b.item.origin.y(), 0.01)) continue;
-        QVERIFY2(a.right < b.item.origin.x() + 0.01,
+        // A page number of two digits or more stands close after "Pag.:": their advances overlap by
+        // up to 0.4 mm, their ink keeps clear (the colon and a digit each have about 0.3 mm of side
+        // bearing at 9 pt).
+        const double designed = a.item.text == QLatin1String("Pag.:") ? 0.4 : 0.0;
+        QVERIFY2(a.right < b.item.origin.x() + designed + 0.01,
                  qPrintable(QString("page %1: \"%2\" runs into \"%3\"").arg(a.page).arg(a.item.text, b.item.text)));
     }
     // Nothing below the footer's last row or right of the margin.
