@@ -5,15 +5,16 @@
 #include "R20Scenario.h"
 
 #include "platform/Formats.h"
+#include "platform/ProcessLocale.h"
 #include "platform/report/PrintDialog.h"
 #include "platform/report/ReportError.h"
+#include "platform/ui/MaskedDateEdit.h"
 #include "platform/ui/ModalDriver.h"
 #include "reports/r20/R20Exportacao.h"
 #include "reports/r20/U_RRastreabilidadeSinteseDesossaV6.h"
 #include "search/C_PesquisaGlobal7Report.h"
 
 #include <QComboBox>
-#include "platform/ui/MaskedDateEdit.h"
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -72,7 +73,9 @@ private:
 
 void tst_PrintR20::initTestCase()
 {
+    // The library's start-up settings, so that the pages printed here and by r20-host read the same.
     platform::setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
+    platform::applyProcessLocale();
     m_erp = std::make_unique<R20ScenarioErp>();
     m_erp->write(threeOrders);
     F_PesquisaGlobal7Report = new TF_PesquisaGlobal7Report;

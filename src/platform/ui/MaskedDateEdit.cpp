@@ -5,8 +5,10 @@
 
 #include <QAction>
 #include <QCalendarWidget>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QVBoxLayout>
 
 namespace platform::ui {
 
@@ -97,7 +99,7 @@ bool MaskedDateEdit::confirmDate()
     if (hasValidDate()) return true;
     if (m_refusing) return false;
     m_refusing = true;
-    showWarning(window(), QStringLiteral("Data inválida: %1. Digite uma data que exista, no formato dd/mm/aaaa.")
+    showWarning(window(), QStringLiteral("Data inválida: %1.\nDigite uma data que exista, no formato dd/mm/aaaa.")
                               .arg(displayText()));
     m_refusing = false;
     if (isVisible() && isEnabled()) {
@@ -111,12 +113,17 @@ bool MaskedDateEdit::confirmDate()
 QCalendarWidget *MaskedDateEdit::calendar()
 {
     if (m_calendar) return m_calendar;
-    m_calendar = new QCalendarWidget(this);
+    m_popup = new QFrame(this, Qt::Popup);
+    m_popup->setObjectName(QStringLiteral("calendarPopup"));
+    m_popup->setFrameShape(QFrame::Box);
+    auto *layout = new QVBoxLayout(m_popup);
+    layout->setContentsMargins(1, 1, 1, 1);
+    m_calendar = new QCalendarWidget(m_popup);
     m_calendar->setObjectName(QStringLiteral("calendar"));
-    m_calendar->setWindowFlags(Qt::Popup);
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    layout->addWidget(m_calendar);
     const auto pick = [this](QDate picked) {
-        m_calendar->hide();
+        m_popup->hide();
         setDate(picked);
         setFocus(Qt::PopupFocusReason);
         selectAll();
@@ -128,8 +135,8 @@ QCalendarWidget *MaskedDateEdit::calendar()
 
 void MaskedDateEdit::showCalendar()
 {
-    QCalendarWidget *popup = calendar();
-    popup->setSelectedDate(hasValidDate() ? date() : m_lastDate.isValid() ? m_lastDate : QDate::currentDate());
+    calendar()->setSelectedDate(hasValidDate() ? date() : m_lastDate.isValid() ? m_lastDate : QDate::currentDate());
+    QWidget *popup = m_popup;
     popup->adjustSize();
     // Below the field, kept on its screen.
     QPoint at = mapToGlobal(QPoint(0, height()));
@@ -140,7 +147,7 @@ void MaskedDateEdit::showCalendar()
     }
     popup->move(at);
     popup->show();
-    popup->setFocus(Qt::PopupFocusReason);
+    m_calendar->setFocus(Qt::PopupFocusReason);
 }
 
 }  // namespace platform::ui

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 
 class QCalendarWidget;
+class QFrame;
 
 namespace platform::ui {
 
@@ -46,6 +47,7 @@ private:
     bool endSection();  // the slash key: see the header comment
     void textEdited();
 
+    QFrame *m_popup = nullptr;  // the calendar's window
     QCalendarWidget *m_calendar = nullptr;
     QDate m_lastDate;       // the last valid date, for dateChanged
     bool m_refusing = false;  // a refusal's message box is up
