@@ -73,9 +73,9 @@ void TR20Layout::MontaRodape()
     ppSystemVariableEmissao = textBox<SystemVariable>(band, QStringLiteral("ppSystemVariableEmissao"), 145.0, 165.0,
                                                       19.8, footerFont, Qt::AlignLeft);
     ppSystemVariableEmissao->setVariable(SystemVariable::Variable::Date);
-    // The page number ends at 181.0 mm, its first digit close after "Pag.:" at two digits (their ink
-    // keeps about 0.3 mm apart, as designed). A longer number starts where two digits start and runs
-    // on to the right, so that it never runs into the caption.
+    // The page number ends at 181.0 mm; at two digits it stands close after "Pag.:", as designed (the
+    // colon's and the digit's side bearings keep their ink apart). A longer number starts where two
+    // digits start and runs on to the right, so that it never runs into the caption.
     ppLabel23 = label(band, QStringLiteral("ppLabel23"), QStringLiteral("Pag.:"), 170.4, 178.0, 19.8, footerFont);
     ppSystemVariable2 = textBox<SystemVariable>(band, QStringLiteral("ppSystemVariable2"), 177.45, 181.0, 19.8,
                                                 footerFont, Qt::AlignRight);

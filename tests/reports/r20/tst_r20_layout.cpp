@@ -694,9 +694,8 @@ void tst_R20Layout::samplePlantHasNoOverlapOrClipping()
     for (int k = 1; k < items.size(); ++k) {
         const Item &a = items[k - 1], &b = items[k];
         if (a.page != b.page || !near(a.item.origin.y(), b.item.origin.y(), 0.01)) continue;
-        // A page number of two digits or more stands close after "Pag.:": their advances overlap by
-        // up to 0.4 mm, their ink keeps clear (the colon and a digit each have about 0.3 mm of side
-        // bearing at 9 pt).
+        // A page number of two digits or more stands close after "Pag.:", as designed: their advances
+        // overlap by up to 0.4 mm, the side bearings of the colon and the digit keep their ink apart.
         const double designed = a.item.text == QLatin1String("Pag.:") ? 0.4 : 0.0;
         QVERIFY2(a.right < b.item.origin.x() + designed + 0.01,
                  qPrintable(QString("page %1: \"%2\" runs into \"%3\"").arg(a.page).arg(a.item.text, b.item.text)));
