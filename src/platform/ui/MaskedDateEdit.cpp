@@ -37,7 +37,6 @@ void MaskedDateEdit::setDate(const QDate &date)
 
 void MaskedDateEdit::textEdited()
 {
-    m_refusalPending = false;
     const QDate shown = date();
     if (!shown.isValid() || shown == m_lastDate) return;
     m_lastDate = shown;
@@ -78,7 +77,6 @@ void MaskedDateEdit::keyPressEvent(QKeyEvent *event)
 void MaskedDateEdit::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
-    m_refusalPending = false;
     const Qt::FocusReason reason = event->reason();
     if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)
         selectAll();
@@ -106,7 +104,8 @@ bool MaskedDateEdit::confirmDate()
         setFocus(Qt::OtherFocusReason);
         selectAll();
     }
-    m_refusalPending = true;  // after the focus came back, which may be at once
+    m_refusalPending = true;
+    QMetaObject::invokeMethod(this, [this] { m_refusalPending = false; }, Qt::QueuedConnection);
     return false;
 }
 

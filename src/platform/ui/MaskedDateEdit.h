@@ -28,7 +28,8 @@ public:
     // Tells the user that the text is not a date and puts the focus back in the field, its text
     // selected. Returns false then; true when the field holds a valid date.
     bool confirmDate();
-    // From a refusal until the field's text changes or it gets the focus back: the user has been told.
+    // From a refusal until the event loop comes round again: the action under way (a run that took the
+    // focus from the field) has had its message and need not give another.
     bool refusalPending() const { return m_refusalPending; }
 
     // The calendar shown by the button (created on first use).

@@ -108,6 +108,7 @@ private slots:
     void imprimeNeverShowsThePreview();
     void typedDates_data();
     void typedDates();
+    void dateRefusedAwayFromTheFocus();
     void ctrlEnterBreaksLinesInMemos_data();
     void ctrlEnterBreaksLinesInMemos();
     void pickerOpensOverTheForm();
@@ -673,6 +674,24 @@ void tst_R20Form::typedDates()
         QCOMPARE(edit->selectedText(), edit->displayText());
         QVERIFY(!edit->date().isValid());               // nor does it stand for another date
         QVERIFY(!form->BotaoClicado);
+    }
+}
+
+// A field that holds no date without having the focus (its range was switched off while it was being
+// typed) is refused when a run starts, with its message, every time.
+void tst_R20Form::dateRefusedAwayFromTheFocus()
+{
+    showOn(twoOrdersOnTwoLines);
+    form->dtDataFim->setText(QStringLiteral("31/02/2026"));
+    QTest::mouseClick(form->cbFiltrarDataProducao, Qt::LeftButton);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QString message;
+        driver->expectMessage(&message);
+        form->B_Visualiza->click();
+        QVERIFY(driver->allHandled());
+        QCOMPARE(message, QStringLiteral("Data inválida: 31/02/2026.\nDigite uma data que exista, no formato dd/mm/aaaa."));
+        QVERIFY(!form->run->cds_Relatorio->isActive());
+        QCoreApplication::processEvents();
     }
 }
 
