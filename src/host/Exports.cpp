@@ -1,5 +1,8 @@
-// The functions the ERP host calls. Each runs the operation on the caller's thread and never lets an
-// exception out: on failure it keeps the message (R20UltimoErro) and returns a non-zero status.
+// The functions the ERP host calls, as r20.h declares them. Each runs the operation on the caller's
+// thread and never lets an exception out: on failure it keeps the message (R20UltimoErro) and returns
+// a non-zero status.
+#include "r20.h"
+
 #include "host/LibraryLifecycle.h"
 #include "platform/EightBitText.h"
 #include "platform/db/DbTypes.h"
@@ -11,7 +14,8 @@
 #include <exception>
 #include <functional>
 
-#define R20_EXPORT extern "C" __attribute__((visibility("default")))
+// A definition that differs from its declaration in r20.h is a C function declared twice: an error.
+#define R20_EXPORT extern "C"
 
 namespace {
 QByteArray g_lastError;
@@ -55,9 +59,6 @@ R20_EXPORT int Ex_F_RRastreabilidadeSinteseDesossaV6(std::uint32_t, std::uint8_t
     return guarded([&] { host::showR20(modal != 0); });
 }
 
-// Writes the R20 report to a file without any window: the filters as "name=value" lines (see the
-// README), the file's extension picks PDF (.pdf) or the report archive (.raf). `paginas`, when given,
-// receives the number of pages written.
 R20_EXPORT int R20ExportaRelatorio(const char *filtros, const char *arquivo, int *paginas)
 {
     return guarded([&] {
@@ -67,9 +68,6 @@ R20_EXPORT int R20ExportaRelatorio(const char *filtros, const char *arquivo, int
     });
 }
 
-// Prints the R20 report without any window on a printer queue of the system ("Default" or empty: the
-// default queue), with the same filter lines as R20ExportaRelatorio. `paginas`, when given, receives
-// the number of pages printed. A queue that does not exist fails before any query, naming it.
 R20_EXPORT int R20ImprimeRelatorio(const char *filtros, const char *fila, int *paginas)
 {
     return guarded([&] {
@@ -79,7 +77,6 @@ R20_EXPORT int R20ImprimeRelatorio(const char *filtros, const char *fila, int *p
     });
 }
 
-// Writes a report archive (.raf) as a PDF file, without any window and without a database.
 R20_EXPORT int R20ConverteArquivo(const char *arquivoRaf, const char *arquivoPdf, int *paginas)
 {
     return guarded([&] {
@@ -89,7 +86,6 @@ R20_EXPORT int R20ConverteArquivo(const char *arquivoRaf, const char *arquivoPdf
     });
 }
 
-// Shows a report archive (.raf) in the preview window, modally, as it was generated; no database.
 R20_EXPORT int R20AbreArquivo(const char *arquivoRaf)
 {
     return guarded([&] { host::abreArquivoR20(arquivoRaf ? QFile::decodeName(arquivoRaf) : QString()); });
@@ -100,8 +96,6 @@ R20_EXPORT int LibExit()
     return guarded([] { host::libExit(); });
 }
 
-// The message of the last failed call, UTF-8, empty after a call that succeeded. Valid until the
-// next call into the library.
 R20_EXPORT const char *R20UltimoErro()
 {
     return g_lastError.constData();

@@ -1,5 +1,7 @@
 // r20-host: a host program for libr20.so. Loads the library, hands it the connection text, selects a
 // company when asked, shows the R20 report form and releases the library, as the ERP host does.
+#include "r20.h"
+
 #include "platform/ProcessLocale.h"
 #include "platform/QtTranslations.h"
 
@@ -13,26 +15,29 @@
 #include <dlfcn.h>
 
 namespace {
-using DBSyncXEFn = int (*)(std::uint32_t, std::uint32_t, const char *);
-using SetEmpresaFn = int (*)(double);
-using ShowFn = int (*)(std::uint32_t, std::uint8_t);
-using LibExitFn = int (*)();
-using LastErrorFn = const char *(*)();
-using ExportFn = int (*)(const char *, const char *, int *);
-using OpenFn = int (*)(const char *);
-
+// The library's functions, looked up by name, with the types r20.h declares.
 struct Library {
     void *handle = nullptr;
-    DBSyncXEFn dbSync = nullptr;
-    SetEmpresaFn setEmpresa = nullptr;
-    ShowFn show = nullptr;
-    LibExitFn libExit = nullptr;
-    LastErrorFn lastError = nullptr;
-    ExportFn exportReport = nullptr;
-    ExportFn convertArchive = nullptr;
-    OpenFn openArchive = nullptr;
-    ExportFn printReport = nullptr;
+    decltype(&DBSyncXE) dbSync = nullptr;
+    decltype(&SetEmpresa) setEmpresa = nullptr;
+    decltype(&Ex_F_RRastreabilidadeSinteseDesossaV6) show = nullptr;
+    decltype(&LibExit) libExit = nullptr;
+    decltype(&R20UltimoErro) lastError = nullptr;
+    decltype(&R20ExportaRelatorio) exportReport = nullptr;
+    decltype(&R20ConverteArquivo) convertArchive = nullptr;
+    decltype(&R20AbreArquivo) openArchive = nullptr;
+    decltype(&R20ImprimeRelatorio) printReport = nullptr;
 };
+
+// The library beside the program (the build tree), else where the package installs it relative to
+// the program, else the system's library path.
+QString defaultLibrary()
+{
+    const QString folder = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath();
+    for (const QString &candidate : {folder + QStringLiteral("/libr20.so"), folder + QStringLiteral("/" R20_INSTALLED_LIBRARY)})
+        if (QFileInfo::exists(candidate)) return candidate;
+    return QFileInfo(QStringLiteral(R20_INSTALLED_LIBRARY)).fileName();
+}
 
 // The whole of a file's bytes, or of standard input for "-".
 bool readInput(const QString &name, QByteArray &bytes, QString &error)
@@ -62,6 +67,7 @@ Fn symbol(void *handle, const char *name)
 {
     return reinterpret_cast<Fn>(dlsym(handle, name));
 }
+#define R20_SYMBOL(name) symbol<decltype(&name)>(lib.handle, #name)
 }  // namespace
 
 int main(int argc, char **argv)
@@ -93,7 +99,7 @@ int main(int argc, char **argv)
         "eventos roda até a última janela fechar) e LibExit. Em caso de falha, escreve a mensagem da "
         "biblioteca na saída de erro e termina com código diferente de zero."));
     parser.addOption({{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Mostra esta ajuda.")});
-    parser.addOption({QStringLiteral("lib"), QStringLiteral("Caminho da biblioteca (padrão: libr20.so ao lado do programa)."), QStringLiteral("arquivo")});
+    parser.addOption({QStringLiteral("lib"), QStringLiteral("Caminho da biblioteca (padrão: libr20.so ao lado do programa, ou a instalada com ele)."), QStringLiteral("arquivo")});
     parser.addOption({QStringLiteral("conn"), QStringLiteral("Arquivo com o texto de conexão (linhas NOME=valor); - lê da entrada padrão."), QStringLiteral("arquivo"), QStringLiteral("-")});
     parser.addOption({QStringLiteral("empresa"), QStringLiteral("Código da empresa para SetEmpresa depois da conexão."), QStringLiteral("código")});
     parser.addOption({QStringLiteral("modeless"), QStringLiteral("Mostra o relatório sem modo e roda o laço de eventos até a última janela fechar.")});
@@ -115,9 +121,7 @@ int main(int argc, char **argv)
         return 0;
     }
 
-    const QString libPath = parser.isSet(QStringLiteral("lib"))
-                                ? parser.value(QStringLiteral("lib"))
-                                : QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath() + QStringLiteral("/libr20.so");
+    const QString libPath = parser.isSet(QStringLiteral("lib")) ? parser.value(QStringLiteral("lib")) : defaultLibrary();
 
     const bool converting = parser.isSet(QStringLiteral("converter"));
     const bool opening = parser.isSet(QStringLiteral("abrir"));
@@ -151,15 +155,15 @@ int main(int argc, char **argv)
         err << "r20-host: não foi possível carregar " << libPath << ": " << dlerror() << Qt::endl;
         return 2;
     }
-    lib.dbSync = symbol<DBSyncXEFn>(lib.handle, "DBSyncXE");
-    lib.setEmpresa = symbol<SetEmpresaFn>(lib.handle, "SetEmpresa");
-    lib.show = symbol<ShowFn>(lib.handle, "Ex_F_RRastreabilidadeSinteseDesossaV6");
-    lib.libExit = symbol<LibExitFn>(lib.handle, "LibExit");
-    lib.lastError = symbol<LastErrorFn>(lib.handle, "R20UltimoErro");
-    lib.exportReport = symbol<ExportFn>(lib.handle, "R20ExportaRelatorio");
-    lib.convertArchive = symbol<ExportFn>(lib.handle, "R20ConverteArquivo");
-    lib.openArchive = symbol<OpenFn>(lib.handle, "R20AbreArquivo");
-    lib.printReport = symbol<ExportFn>(lib.handle, "R20ImprimeRelatorio");
+    lib.dbSync = R20_SYMBOL(DBSyncXE);
+    lib.setEmpresa = R20_SYMBOL(SetEmpresa);
+    lib.show = R20_SYMBOL(Ex_F_RRastreabilidadeSinteseDesossaV6);
+    lib.libExit = R20_SYMBOL(LibExit);
+    lib.lastError = R20_SYMBOL(R20UltimoErro);
+    lib.exportReport = R20_SYMBOL(R20ExportaRelatorio);
+    lib.convertArchive = R20_SYMBOL(R20ConverteArquivo);
+    lib.openArchive = R20_SYMBOL(R20AbreArquivo);
+    lib.printReport = R20_SYMBOL(R20ImprimeRelatorio);
     if (!lib.dbSync || !lib.setEmpresa || !lib.show || !lib.libExit || !lib.lastError || !lib.exportReport
         || !lib.convertArchive || !lib.openArchive || !lib.printReport) {
         err << "r20-host: " << libPath << " não exporta as funções do relatório R20." << Qt::endl;
