@@ -20,7 +20,8 @@ echo "pacote: $(basename "$deb"), depende de: $(dpkg-deb --field "$deb" Depends)
 # What a plant needs, where Debian puts it.
 lib=$(ls "$root"/usr/lib/*/libr20.so.0 2>/dev/null || true)
 [ -n "$lib" ] || fail "libr20.so.0 não está em /usr/lib/<arquitetura>"
-[ -n "$lib" ] && { objdump -p "$lib" | grep -q 'SONAME *libr20.so.0$' || fail "SONAME de libr20 não é libr20.so.0"; }
+# (grep reads to the end in pipes: with pipefail, grep -q's early exit would fail the writer.)
+[ -n "$lib" ] && { objdump -p "$lib" | grep 'SONAME *libr20.so.0$' >/dev/null || fail "SONAME de libr20 não é libr20.so.0"; }
 for f in usr/bin/r20-host usr/bin/r20-sampledb usr/bin/r20-exportacao-noturna usr/include/r20.h \
          usr/share/doc/r20/README.md usr/share/doc/r20/copyright usr/share/doc/r20/changelog.gz \
          usr/share/man/man1/r20-host.1.gz usr/share/man/man1/r20-sampledb.1.gz \
@@ -29,10 +30,10 @@ for f in usr/bin/r20-host usr/bin/r20-sampledb usr/bin/r20-exportacao-noturna us
          usr/share/mime/packages/r20-arquivo.xml usr/share/applications/r20-visualizar.desktop; do
   [ -e "$root/$f" ] || fail "o pacote não tem /$f"
 done
-if find "$root" -name 'tst_*' -o -name 'bench_*' -o -name 'fuzz_*' | grep -q .; then
+if [ -n "$(find "$root" -name 'tst_*' -o -name 'bench_*' -o -name 'fuzz_*')" ]; then
   fail "o pacote leva testes, benchmarks ou fuzzers: $(find "$root" -name 'tst_*' -o -name 'bench_*' -o -name 'fuzz_*')"
 fi
-zcat "$root/usr/share/man/man1/r20-host.1.gz" | grep -qF -- '\-\-exportar' || fail "o manual de r20-host não traz as opções"
+zcat "$root/usr/share/man/man1/r20-host.1.gz" | grep -F -- '\-\-exportar' >/dev/null || fail "o manual de r20-host não traz as opções"
 
 # The installed programs, with nothing of the build tree on their way: the system's PATH only.
 export PATH="$root/usr/bin:/usr/bin:/bin"
@@ -52,7 +53,7 @@ for f in dia.pdf dia.raf; do
   r20-host --conn "$conexao" --exportar "$work/$f" --filtros "$work/filtros.txt" >"$work/export.log" 2>&1 \
     || { cat "$work/export.log"; fail "a exportação de $f pelo r20-host do pacote falhou"; }
 done
-pdftotext "$work/dia.pdf" - | grep -q 'Pag.:' || fail "o PDF exportado não tem páginas do R20"
+pdftotext "$work/dia.pdf" - | grep 'Pag.:' >/dev/null || fail "o PDF exportado não tem páginas do R20"
 
 # The nightly command on a fixed day.
 arquivo=$work/arquivo
