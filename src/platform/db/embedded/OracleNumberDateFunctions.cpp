@@ -1,5 +1,6 @@
 // Oracle's number and date built-ins: MOD, CEIL, FLOOR, SIGN, TRUNC and ROUND (numbers and dates),
-// TO_CHAR, TO_DATE, TO_NUMBER, ADD_MONTHS, LAST_DAY. Rounding is decimal, half away from zero.
+// TO_CHAR, TO_DATE, TO_NUMBER, ADD_MONTHS, LAST_DAY, MONTHS_BETWEEN. Rounding is decimal, half away
+// from zero.
 #include "platform/db/embedded/OracleValues.h"
 
 #include <QHash>
@@ -103,6 +104,13 @@ OraDate roundDate(const OraDate &d, const QString &model)
     if (m == QLatin1String("YYYY") || m == QLatin1String("SYYYY") || m == QLatin1String("YEAR") ||
         m == QLatin1String("SYEAR") || m == QLatin1String("YYY") || m == QLatin1String("YY") || m == QLatin1String("Y"))
         return {QDate(day.month() >= 7 ? day.year() + 1 : day.year(), 1, 1), 0};
+    if (m == QLatin1String("Q")) {
+        // Up from the sixteenth day of the quarter's second month.
+        const QDate quarter(day.year(), (day.month() - 1) / 3 * 3 + 1, 1);
+        const int second = quarter.month() + 1;
+        const bool up = day.month() > second || (day.month() == second && day.day() >= 16);
+        return {up ? quarter.addMonths(3) : quarter, 0};
+    }
     if (m == QLatin1String("HH") || m == QLatin1String("HH12") || m == QLatin1String("HH24"))
         return OraDate::fromDayNumber(OraDate{day, (d.seconds + 1800) / 3600 * 3600}.dayNumber());
     if (m == QLatin1String("MI")) return OraDate::fromDayNumber(OraDate{day, (d.seconds + 30) / 60 * 60}.dayNumber());
@@ -190,6 +198,20 @@ void addMonths(sqlite3_context *c, int, sqlite3_value **v)
     resultDate(c, {QDate(first.year(), first.month(), day), d.seconds});
 }
 
+// Whole months when both days are the same day of the month or both month ends; otherwise the rest
+// counts in 31-day months, times of day included.
+void monthsBetween(sqlite3_context *c, int, sqlite3_value **v)
+{
+    const OraValue a = readValue(v[0]), b = readValue(v[1]);
+    if (a.isNull() || b.isNull()) return sqlite3_result_null(c);
+    const OraDate d1 = toDate(a), d2 = toDate(b);
+    const qint64 months = qint64(d1.date.year() - d2.date.year()) * 12 + (d1.date.month() - d2.date.month());
+    const bool monthEnds = d1.date.day() == d1.date.daysInMonth() && d2.date.day() == d2.date.daysInMonth();
+    if (d1.date.day() == d2.date.day() || monthEnds) return sqlite3_result_int64(c, months);
+    const double seconds = double(d1.date.day() - d2.date.day()) * 86400 + double(d1.seconds - d2.seconds);
+    resultDouble(c, double(months) + seconds / (31.0 * 86400));
+}
+
 void lastDay(sqlite3_context *c, int, sqlite3_value **v)
 {
     const OraValue a = readValue(v[0]);
@@ -205,6 +227,7 @@ const FunctionSpec kNumberDateFunctions[] = {
     {"TO_CHAR", 2, guarded<toChar>},     {"TO_DATE", 1, guarded<toDateFn>},    {"TO_DATE", 2, guarded<toDateFn>},
     {"TO_NUMBER", 1, guarded<toNumberFn>}, {"TO_NUMBER", 2, guarded<toNumberFn>},
     {"ADD_MONTHS", 2, guarded<addMonths>}, {"LAST_DAY", 1, guarded<lastDay>},
+    {"MONTHS_BETWEEN", 2, guarded<monthsBetween>},
 };
 
 }  // namespace

@@ -198,6 +198,21 @@ private slots:
         row("ADD_MONTHS(TO_DATE('31/01/2024', 'DD/MM/YYYY'), 1)", at(2024, 2, 29));
         row("ADD_MONTHS(TO_DATE('29/02/2024', 'DD/MM/YYYY'), 12)", at(2025, 2, 28));
         row("LAST_DAY(TO_DATE('10/02/2023', 'DD/MM/YYYY'))", at(2023, 2, 28));
+        // MONTHS_BETWEEN: whole months for the same day or two month ends, else a 31-day month with
+        // the times of day.
+        row("MONTHS_BETWEEN(TO_DATE('02-02-1995', 'MM-DD-YYYY'), TO_DATE('01-01-1995', 'MM-DD-YYYY'))", 1.0 + 1.0 / 31);
+        row("MONTHS_BETWEEN(TO_DATE('15/03/2024', 'DD/MM/YYYY'), TO_DATE('15/01/2023', 'DD/MM/YYYY'))", 14LL);
+        row("MONTHS_BETWEEN(TO_DATE('29/02/2024 18:00', 'DD/MM/YYYY HH24:MI'), TO_DATE('31/01/2024', 'DD/MM/YYYY'))", 1LL);
+        row("MONTHS_BETWEEN(TO_DATE('01/01/2024', 'DD/MM/YYYY'), TO_DATE('01/03/2024', 'DD/MM/YYYY'))", -2LL);
+        row("MONTHS_BETWEEN(TO_DATE('30/04/2024', 'DD/MM/YYYY'), TO_DATE('30/03/2024 12:00', 'DD/MM/YYYY HH24:MI'))", 1LL);
+        row("MONTHS_BETWEEN(TO_DATE('28/02/2023 12:00', 'DD/MM/YYYY HH24:MI'), TO_DATE('27/02/2023', 'DD/MM/YYYY'))",
+            1.5 / 31);
+        row("MONTHS_BETWEEN(NULL, SYSDATE)", null);
+        // A date rounded to its quarter goes up from the 16th of the quarter's second month.
+        row("ROUND(TO_DATE('15/05/2024', 'DD/MM/YYYY'), 'Q')", at(2024, 4, 1));
+        row("ROUND(TO_DATE('16/05/2024', 'DD/MM/YYYY'), 'Q')", at(2024, 7, 1));
+        row("ROUND(TO_DATE('20/12/2024', 'DD/MM/YYYY'), 'Q')", at(2025, 1, 1));
+        row("TRUNC(TO_DATE('31/12/2024 23:00', 'DD/MM/YYYY HH24:MI'), 'Q')", at(2024, 10, 1));
         // Literals, quoted names and comments are never rewritten.
         row("'a||b' || '/0'", QStringLiteral("a||b/0"));
         row("'USER' || ' SYSDATE'", QStringLiteral("USER SYSDATE"));
