@@ -107,6 +107,7 @@ private:
     QString emitSemiJoin(int i, const SemiJoin &join);
     QString bare(const QString &emitted, int token) const { return emitted.mid(m_sql.trivia(token).size()); }
     QString emitDecode(int open, int close);
+    QString emitTrim(int open, int close);
 
     SqliteStatement statement(const QString &sql)
     {
@@ -538,6 +539,11 @@ QString Rewriter::emitPrimary(int begin, int end, bool lead)
         const QString decode = emitDecode(name, end - 1);
         if (!decode.isEmpty()) return before + decode;
     }
+    if (call && name == begin + 1 && t.kind == TokenKind::Word && t.value == QLatin1String("TRIM") &&
+        !m_context.routines.contains(t.value)) {
+        const QString trim = emitTrim(name, end - 1);
+        if (!trim.isEmpty()) return before + trim;
+    }
     const QString arguments = call ? m_sql.text(name) + sequence(name + 1, end - 1) + out(end - 1) : QString();
     const auto routine = m_context.routines.constFind(qualifiedName(begin, name));
     if (routine != m_context.routines.constEnd())
@@ -643,6 +649,29 @@ QString Rewriter::emitDecode(int open, int close)
              QStringLiteral(") THEN ") + typed(k + 1);
     if (args.size() % 2 == 0) r += QStringLiteral(" ELSE ") + typed(int(args.size()) - 1);
     return r + QStringLiteral(" END");
+}
+
+// TRIM([LEADING | TRAILING | BOTH] [c] FROM s) as ORACLE_TRIM(side, s, c), side 1 leading, 2 trailing,
+// 3 both, c a blank when not given; empty for TRIM(s), which the TRIM function serves.
+QString Rewriter::emitTrim(int open, int close)
+{
+    int from = -1;
+    for (int i = open + 1; i < close && from < 0; ++i) {
+        if ((m_tok[i].kind == TokenKind::LParen || isWord(i, "CASE")) && m_match[i] > i && m_match[i] < close)
+            i = m_match[i];
+        else if (isWord(i, "FROM"))
+            from = i;
+    }
+    if (from < 0) return {};
+    int first = open + 1;
+    int side = 3;
+    if (isWord(first, "LEADING")) side = 1;
+    else if (isWord(first, "TRAILING")) side = 2;
+    if (side != 3 || isWord(first, "BOTH")) ++first;
+    if (from + 1 >= close) fail(QStringLiteral("ORA-00936: falta a expressão"));
+    const QString character = first < from ? bare(sequence(first, from), first) : QStringLiteral("' '");
+    return QStringLiteral("ORACLE_TRIM(%1, ").arg(side) + bare(sequence(from + 1, close), from + 1) +
+           QStringLiteral(", ") + character + QLatin1Char(')');
 }
 
 RewrittenCommand Rewriter::block()

@@ -13,6 +13,8 @@
 //     and the right operand of / into ORACLE_DIVISOR (zero raises ORA-01476, the division is decimal);
 //   - ORDER BY items get Oracle's NULL placement (last when ascending, first when descending);
 //   - MINUS into EXCEPT;
+//   - TRIM([LEADING | TRAILING | BOTH] [c] FROM s) into ORACLE_TRIM(side, s, c) (SQLite has no such form;
+//     c must be one character, ORA-30001 otherwise);
 //   - DECODE(e, s1, r1, ...) into a CASE that evaluates only the branch it returns: each search value
 //     compared with e as the type of s1 (ORACLE_DECODE_MATCH), each result given the type of r1
 //     (ORACLE_DECODE_RESULT), as Oracle types DECODE. Only a literal, a parameter or a plain column is

@@ -298,6 +298,16 @@ void trimSides(sqlite3_context *c, int argc, sqlite3_value **v, bool front, bool
 }
 
 void trimFn(sqlite3_context *c, int argc, sqlite3_value **v) { trimSides(c, argc, v, true, true); }
+
+// TRIM(side c FROM s), as the rewriter writes it: ORACLE_TRIM(1 leading | 2 trailing | 3 both, s, c).
+void oracleTrim(sqlite3_context *c, int, sqlite3_value **v)
+{
+    const OraValue set = readValue(v[2]);
+    if (!set.isNull() && characters(toText(set, nlsOf(c))).size() != 1)
+        raise("ORA-30001: o conjunto de corte deve ter apenas um caractere");
+    const qint64 side = sqlite3_value_int64(v[0]);
+    trimSides(c, 2, v + 1, side != 2, side != 1);
+}
 void ltrimFn(sqlite3_context *c, int argc, sqlite3_value **v) { trimSides(c, argc, v, true, false); }
 void rtrimFn(sqlite3_context *c, int argc, sqlite3_value **v) { trimSides(c, argc, v, false, true); }
 
@@ -323,7 +333,7 @@ const FunctionSpec kTextFunctions[] = {
     {"LPAD", 3, guarded<lpad>},       {"RPAD", 2, guarded<rpad>},       {"RPAD", 3, guarded<rpad>},
     {"TRIM", 1, guarded<trimFn>},     {"TRIM", 2, guarded<trimFn>},     {"LTRIM", 1, guarded<ltrimFn>},
     {"LTRIM", 2, guarded<ltrimFn>},   {"RTRIM", 1, guarded<rtrimFn>},   {"RTRIM", 2, guarded<rtrimFn>},
-    {"REPLACE", 2, guarded<replaceFn>}, {"REPLACE", 3, guarded<replaceFn>},
+    {"REPLACE", 2, guarded<replaceFn>}, {"REPLACE", 3, guarded<replaceFn>}, {"ORACLE_TRIM", 3, guarded<oracleTrim>},
     {"ORACLE_DECODE_MATCH", 2, guarded<decodeMatch>}, {"ORACLE_DECODE_MATCH", 3, guarded<decodeMatch>},
     {"ORACLE_DECODE_RESULT", 2, guarded<decodeResult>},
 };

@@ -172,6 +172,17 @@ private slots:
         row("TRIM('   ')", null);
         row("LTRIM('xxa', 'x')", QStringLiteral("a"));
         row("RTRIM('a  ')", QStringLiteral("a"));
+        // TRIM with a side and a character.
+        row("TRIM(LEADING '0' FROM '00120')", QStringLiteral("120"));
+        row("TRIM(TRAILING 'x' FROM 'axxx')", QStringLiteral("a"));
+        row("TRIM(BOTH '*' FROM '**a*b**')", QStringLiteral("a*b"));
+        row("TRIM('*' FROM '**a**')", QStringLiteral("a"));
+        row("TRIM(LEADING FROM '  a  ')", QStringLiteral("a  "));
+        row("TRIM(BOTH FROM '  a  ')", QStringLiteral("a"));
+        row("TRIM(LEADING 'x' FROM 'xxx')", null);
+        row("TRIM('x' FROM NULL)", null);
+        row("TRIM(LEADING SUBSTR('ab', 1, 1) FROM 'aab' || 'a')", QStringLiteral("ba"));
+        row("TRIM(TRAILING '0' FROM '1.500')", QStringLiteral("1.5"));
         row("REPLACE('abc', 'b')", QStringLiteral("ac"));
         row("REPLACE('abc', 'b', 'XY')", QStringLiteral("aXYc"));
         row("REPLACE('b', 'b')", null);
@@ -238,7 +249,7 @@ private slots:
             QVERIFY2(actual.isNull(), qPrintable(actual.toString()));
             return;
         }
-        QCOMPARE(actual.metaType(), expected.metaType());
+        QVERIFY2(actual.metaType() == expected.metaType(), qPrintable(QStringLiteral("%1 (%2)").arg(actual.toString(), QString::fromLatin1(actual.metaType().name()))));
         QCOMPARE(actual, expected);
     }
 
@@ -260,6 +271,7 @@ private slots:
         row("TO_CHAR(1, 'X9')", "ORA-01481");
         row("TO_DATE('05/03/2024', 'DD/MM/YYYY') + TO_DATE('05/03/2024', 'DD/MM/YYYY')", "ORA-00975");
         row("INSTR('abc', 'b', 1, 0)", "ORA-01428");
+        row("TRIM(LEADING 'ab' FROM 'abc')", "ORA-30001");
         row("CASE WHEN 'abc' = 1 THEN 1 END", "ORA-01722");
         row("DECODE('abc', 0, 'zero', 'other')", "ORA-01722");
         row("DECODE(1, 0, 5, 'abc')", "ORA-01722");
