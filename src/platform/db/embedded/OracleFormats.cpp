@@ -524,6 +524,11 @@ NumberFormat NumberFormat::compile(const QString &model)
         m = m.mid(2);
     }
     f.m_width = int(m.size());
+    if (m.count(QLatin1Char('$')) > 1) invalid();
+    if (m.contains(QLatin1Char('$'))) {
+        f.m_dollar = true;
+        m.remove(QLatin1Char('$'));
+    }
     if (m.startsWith(QLatin1Char('S'))) {
         f.m_leadingSign = true;
         m = m.mid(1);
@@ -609,6 +614,7 @@ QString NumberFormat::format(double value, const NlsSettings &nls) const
 
     int first = 0;
     while (first < body.size() && body[first] == QLatin1Char(' ')) ++first;
+    if (m_dollar) body.insert(first, QLatin1Char('$'));
     QString result;
     if (m_leadingSign) {
         result = body.left(first) + (negative ? QLatin1Char('-') : QLatin1Char('+')) + body.mid(first);
@@ -626,6 +632,7 @@ QString NumberFormat::format(double value, const NlsSettings &nls) const
 double NumberFormat::parse(const QString &text, const NlsSettings &nls) const
 {
     QString t = text.trimmed();
+    if (m_dollar) t.remove(QLatin1Char('$'));
     if (m_integer.contains(QLatin1Char('G'))) t.remove(nls.group);
     if (m_integer.contains(QLatin1Char(','))) t.remove(QLatin1Char(','));
     if (m_trailingMinus && t.endsWith(QLatin1Char('-'))) t = QLatin1Char('-') + t.chopped(1);

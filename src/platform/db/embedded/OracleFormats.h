@@ -87,6 +87,7 @@ private:
     bool m_leadingSign = false;
     bool m_trailingSign = false;
     bool m_trailingMinus = false;
+    bool m_dollar = false;  // '$': a dollar sign right before the first digit
     QString m_integer;   // '9', '0', ',' (literal comma) and 'G' (group of the session)
     QChar m_decimal;     // '.', 'D' or null when none
     QString m_fraction;  // '9' and '0'

@@ -130,6 +130,13 @@ private slots:
         row("TO_CHAR(-5, '999')", QStringLiteral("  -5"));
         row("TO_CHAR(0, '999')", QStringLiteral("   0"));
         row("TO_CHAR(1, 'FM99.99')", QStringLiteral("1."));
+        // $: a dollar sign right before the first digit, after the sign.
+        row("TO_CHAR(1234.5, '$9,999.99')", QStringLiteral(" $1,234.50"));
+        row("TO_CHAR(-1234.5, '$9,999.99')", QStringLiteral("-$1,234.50"));
+        row("TO_CHAR(1234.5, 'FM$9,999.00')", QStringLiteral("$1,234.50"));
+        row("TO_CHAR(5, '$999')", QStringLiteral("   $5"));
+        row("TO_CHAR(12345, '$999')", QStringLiteral("#####"));
+        row("TO_NUMBER('$1,234.50', '$9,999.99')", 1234.5);
         row("TO_CHAR(7, 'FM00')", QStringLiteral("07"));
         row("TO_CHAR(0.5)", QStringLiteral(".5"));
         row("TO_CHAR(TO_DATE('05/03/2024', 'DD/MM/YYYY'), 'ddmmyy')", QStringLiteral("050324"));
@@ -272,6 +279,7 @@ private slots:
         row("TO_DATE('05/03/2024', 'DD/MM/YYYY') + TO_DATE('05/03/2024', 'DD/MM/YYYY')", "ORA-00975");
         row("INSTR('abc', 'b', 1, 0)", "ORA-01428");
         row("TRIM(LEADING 'ab' FROM 'abc')", "ORA-30001");
+        row("TO_CHAR(5, '$$99')", "ORA-01481");
         row("CASE WHEN 'abc' = 1 THEN 1 END", "ORA-01722");
         row("DECODE('abc', 0, 'zero', 'other')", "ORA-01722");
         row("DECODE(1, 0, 5, 'abc')", "ORA-01722");
