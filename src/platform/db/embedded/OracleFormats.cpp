@@ -1,9 +1,12 @@
 #include "platform/db/embedded/OracleFormats.h"
 
+#include <QHash>
 #include <QTimeZone>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace platform::db::embedded {
@@ -252,6 +255,100 @@ QString padName(const QString &name, int width, bool fill)
 [[noreturn]] void fail(const char *message) { throw OracleError(QString::fromUtf8(message)); }
 
 bool isPunctuation(QChar c) { return !c.isLetterOrNumber(); }
+
+// The number a numeric element shows, and its width when padded; nullopt for names and AM/PM.
+std::optional<std::pair<qint64, int>> numberOf(int kind, const OraDate &value)
+{
+    const QDate &d = value.date;
+    const int hour = value.seconds / 3600;
+    switch (kind) {
+    case SYYYY:
+    case YYYY:
+    case RRRR: return {{d.year(), 4}};
+    case YYY: return {{d.year() % 1000, 3}};
+    case YY:
+    case RR: return {{d.year() % 100, 2}};
+    case Y: return {{d.year() % 10, 1}};
+    case MM: return {{d.month(), 2}};
+    case DDD: return {{d.dayOfYear(), 3}};
+    case DD: return {{d.day(), 2}};
+    case D: return {{dayOfWeekSundayFirst(d) + 1, 1}};
+    case HH24: return {{hour, 2}};
+    case HH12:
+    case HH: return {{hour % 12 == 0 ? 12 : hour % 12, 2}};
+    case MI: return {{(value.seconds / 60) % 60, 2}};
+    case SS: return {{value.seconds % 60, 2}};
+    case SSSSS: return {{value.seconds, 5}};
+    case Q: return {{(d.month() - 1) / 3 + 1, 1}};
+    case IW: return {{d.weekNumber(), 2}};
+    case WW: return {{(d.dayOfYear() - 1) / 7 + 1, 2}};
+    case W: return {{(d.day() - 1) / 7 + 1, 1}};
+    case J: return {{d.toJulianDay(), 7}};
+    case CC: return {{(d.year() + 99) / 100, 2}};
+    default: return std::nullopt;
+    }
+}
+
+bool takesSuffix(int kind) { return numberOf(kind, OraDate{QDate(2000, 1, 1), 0}).has_value(); }
+
+// Suffixes are always English, as Oracle writes them.
+QString ordinalSuffix(qint64 n)
+{
+    const qint64 lastTwo = n % 100, last = n % 10;
+    if (lastTwo >= 11 && lastTwo <= 13) return QStringLiteral("TH");
+    return last == 1 ? QStringLiteral("ST") : last == 2 ? QStringLiteral("ND") : last == 3 ? QStringLiteral("RD") : QStringLiteral("TH");
+}
+
+QString spelled(qint64 n)
+{
+    static const char *const ones[] = {"ZERO",    "ONE",     "TWO",       "THREE",    "FOUR",
+                                       "FIVE",    "SIX",     "SEVEN",     "EIGHT",    "NINE",
+                                       "TEN",     "ELEVEN",  "TWELVE",    "THIRTEEN", "FOURTEEN",
+                                       "FIFTEEN", "SIXTEEN", "SEVENTEEN", "EIGHTEEN", "NINETEEN"};
+    static const char *const tens[] = {"", "", "TWENTY", "THIRTY", "FORTY", "FIFTY", "SIXTY", "SEVENTY", "EIGHTY", "NINETY"};
+    if (n < 20) return QString::fromLatin1(ones[n]);
+    if (n < 100) return QString::fromLatin1(tens[n / 10]) + (n % 10 ? QLatin1Char('-') + spelled(n % 10) : QString());
+    const auto part = [](qint64 n, qint64 unit, const char *name) {
+        return spelled(n / unit) + QLatin1Char(' ') + QLatin1String(name) + (n % unit ? QLatin1Char(' ') + spelled(n % unit) : QString());
+    };
+    if (n < 1000) return part(n, 100, "HUNDRED");
+    if (n < 1000000) return part(n, 1000, "THOUSAND");
+    return part(n, 1000000, "MILLION");
+}
+
+QString spelledOrdinal(qint64 n)
+{
+    const QString words = spelled(n);
+    const qsizetype cut = std::max(words.lastIndexOf(QLatin1Char(' ')), words.lastIndexOf(QLatin1Char('-'))) + 1;
+    const QString last = words.mid(cut);
+    static const QHash<QString, QString> irregular = {
+        {QStringLiteral("ONE"), QStringLiteral("FIRST")},   {QStringLiteral("TWO"), QStringLiteral("SECOND")},
+        {QStringLiteral("THREE"), QStringLiteral("THIRD")}, {QStringLiteral("FIVE"), QStringLiteral("FIFTH")},
+        {QStringLiteral("EIGHT"), QStringLiteral("EIGHTH")}, {QStringLiteral("NINE"), QStringLiteral("NINTH")},
+        {QStringLiteral("TWELVE"), QStringLiteral("TWELFTH")}};
+    QString ordinal = irregular.value(last);
+    if (ordinal.isEmpty()) ordinal = last.endsWith(QLatin1Char('Y')) ? last.chopped(1) + QStringLiteral("IETH") : last + QStringLiteral("TH");
+    return words.left(cut) + ordinal;
+}
+
+// Spelled numbers in the element's case; capitalised, every word is ("Twenty-First").
+QString wordsWithCase(const QString &upper, int letterCase)
+{
+    if (letterCase != 1) return withCase(upper, letterCase);
+    QString words = upper.toLower();
+    for (qsizetype i = 0; i < words.size(); ++i)
+        if (i == 0 || words[i - 1] == QLatin1Char(' ') || words[i - 1] == QLatin1Char('-')) words[i] = words[i].toUpper();
+    return words;
+}
+
+QString withSuffix(const DateFormat::Element &e, qint64 n, int width)
+{
+    switch (e.suffix) {
+    case 1: return padNumber(n, width, e.fill) + (e.letterCase == 0 ? ordinalSuffix(n) : ordinalSuffix(n).toLower());
+    case 2: return wordsWithCase(spelled(n), e.letterCase);
+    default: return wordsWithCase(spelledOrdinal(n), e.letterCase);
+    }
+}
 }  // namespace
 
 DateFormat DateFormat::compile(const QString &model)
@@ -288,6 +385,17 @@ DateFormat DateFormat::compile(const QString &model)
             else if (e.kind != FX) f.m_elements.append({e.kind, QString(), letterCase, fill});
             i += name.size();
             matched = true;
+            // TH, SP, SPTH or THSP after a number: an ordinal suffix, the number spelled out, or both.
+            static const std::pair<QLatin1String, int> suffixes[] = {
+                {QLatin1String("SPTH"), 3}, {QLatin1String("THSP"), 3}, {QLatin1String("SP"), 2}, {QLatin1String("TH"), 1}};
+            for (const auto &[suffix, kind] : suffixes) {
+                if (model.mid(i, suffix.size()).compare(suffix, Qt::CaseInsensitive) != 0) continue;
+                if (f.m_elements.isEmpty() || !takesSuffix(f.m_elements.last().kind) || e.kind == FM || e.kind == FX)
+                    fail("ORA-01821: formato de data não reconhecido");
+                f.m_elements.last().suffix = kind;
+                i += suffix.size();
+                break;
+            }
             break;
         }
         if (!matched) fail("ORA-01821: formato de data não reconhecido");
@@ -303,6 +411,11 @@ QString DateFormat::format(const OraDate &value) const
     const int second = value.seconds % 60;
     QString out;
     for (const Element &e : m_elements) {
+        if (e.suffix) {
+            const auto number = numberOf(e.kind, value);
+            out += withSuffix(e, number->first, number->second);
+            continue;
+        }
         switch (e.kind) {
         case Literal:
         case QuotedLiteral: out += e.literal; break;
@@ -347,6 +460,9 @@ QString DateFormat::format(const OraDate &value) const
 
 OraDate DateFormat::parse(const QString &text) const
 {
+    // Suffixes only write dates; Oracle reads none.
+    for (const Element &e : m_elements)
+        if (e.suffix) fail("ORA-01821: formato de data não reconhecido");
     const QDate today = QDate::currentDate();
     int year = today.year(), month = today.month(), day = 1;
     int hour = 0, minute = 0, second = 0;

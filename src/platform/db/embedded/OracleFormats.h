@@ -69,6 +69,7 @@ public:
         QString literal;
         int letterCase = 0;  // 0 upper, 1 capitalised, 2 lower (names and AM/PM)
         bool fill = true;    // padding on (not under FM)
+        int suffix = 0;      // TH (1): ordinal suffix, SP (2): spelled out, SPTH or THSP (3): spelled ordinal
     };
 
 private:

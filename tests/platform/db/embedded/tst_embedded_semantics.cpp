@@ -216,6 +216,19 @@ private slots:
         row("ADD_MONTHS(TO_DATE('31/01/2024', 'DD/MM/YYYY'), 1)", at(2024, 2, 29));
         row("ADD_MONTHS(TO_DATE('29/02/2024', 'DD/MM/YYYY'), 12)", at(2025, 2, 28));
         row("LAST_DAY(TO_DATE('10/02/2023', 'DD/MM/YYYY'))", at(2023, 2, 28));
+        // TH, SP and SPTH/THSP on a number of a date: always English, in the element's letter case.
+        row("TO_CHAR(DATE '2024-03-03', 'DDTH')", QStringLiteral("03RD"));
+        row("TO_CHAR(DATE '2024-03-03', 'fmDDTH')", QStringLiteral("3RD"));
+        row("TO_CHAR(DATE '2024-03-11', 'DDTH')", QStringLiteral("11TH"));
+        row("TO_CHAR(DATE '2024-03-22', 'ddth')", QStringLiteral("22nd"));
+        row("TO_CHAR(DATE '2024-03-03', 'DDSP')", QStringLiteral("THREE"));
+        row("TO_CHAR(DATE '2024-03-03', 'DDSPTH')", QStringLiteral("THIRD"));
+        row("TO_CHAR(DATE '2024-03-21', 'Ddthsp')", QStringLiteral("Twenty-First"));
+        row("TO_CHAR(DATE '2024-12-01', 'MMSPTH')", QStringLiteral("TWELFTH"));
+        row("TO_CHAR(DATE '2024-03-30', 'DDSPTH')", QStringLiteral("THIRTIETH"));
+        row("TO_CHAR(DATE '2024-03-05', 'YYYYSP')", QStringLiteral("TWO THOUSAND TWENTY-FOUR"));
+        row("TO_CHAR(DATE '1999-03-05', 'YYYYSP')", QStringLiteral("ONE THOUSAND NINE HUNDRED NINETY-NINE"));
+        row("TO_CHAR(DATE '2024-03-05', '\"the\" DDTH \"of\" MM')", QStringLiteral("the 05TH of 03"));
         // MONTHS_BETWEEN: whole months for the same day or two month ends, else a 31-day month with
         // the times of day.
         row("MONTHS_BETWEEN(TO_DATE('02-02-1995', 'MM-DD-YYYY'), TO_DATE('01-01-1995', 'MM-DD-YYYY'))", 1.0 + 1.0 / 31);
@@ -280,6 +293,8 @@ private slots:
         row("INSTR('abc', 'b', 1, 0)", "ORA-01428");
         row("TRIM(LEADING 'ab' FROM 'abc')", "ORA-30001");
         row("TO_CHAR(5, '$$99')", "ORA-01481");
+        row("TO_CHAR(SYSDATE, 'MONTHTH')", "ORA-01821");
+        row("TO_DATE('3RD', 'DDTH')", "ORA-01821");
         row("CASE WHEN 'abc' = 1 THEN 1 END", "ORA-01722");
         row("DECODE('abc', 0, 'zero', 'other')", "ORA-01722");
         row("DECODE(1, 0, 5, 'abc')", "ORA-01722");
