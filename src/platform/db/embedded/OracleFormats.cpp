@@ -354,7 +354,7 @@ QString withSuffix(const DateFormat::Element &e, qint64 n, int width)
 DateFormat DateFormat::compile(const QString &model)
 {
     DateFormat f;
-    bool fill = true;
+    bool fill = true, exact = false;
     int i = 0;
     const int n = model.size();
     while (i < n) {
@@ -362,7 +362,7 @@ DateFormat DateFormat::compile(const QString &model)
         if (c == QLatin1Char('"')) {
             const int close = model.indexOf(QLatin1Char('"'), i + 1);
             if (close < 0) fail("ORA-01821: formato de data não reconhecido");
-            f.m_elements.append({QuotedLiteral, model.mid(i + 1, close - i - 1), 0, fill});
+            f.m_elements.append({QuotedLiteral, model.mid(i + 1, close - i - 1), 0, fill, 0, exact});
             i = close + 1;
             continue;
         }
@@ -370,7 +370,7 @@ DateFormat DateFormat::compile(const QString &model)
             if (!f.m_elements.isEmpty() && f.m_elements.last().kind == Literal)
                 f.m_elements.last().literal.append(c);
             else
-                f.m_elements.append({Literal, QString(c), 0, fill});
+                f.m_elements.append({Literal, QString(c), 0, fill, 0, exact});
             ++i;
             continue;
         }
@@ -382,7 +382,8 @@ DateFormat DateFormat::compile(const QString &model)
             if (model[i].isLower()) letterCase = 2;
             else if (name.size() > 1 && model[i + 1].isLower()) letterCase = 1;
             if (e.kind == FM) fill = !fill;
-            else if (e.kind != FX) f.m_elements.append({e.kind, QString(), letterCase, fill});
+            else if (e.kind == FX) exact = !exact;
+            else f.m_elements.append({e.kind, QString(), letterCase, fill, 0, exact});
             i += name.size();
             matched = true;
             // TH, SP, SPTH or THSP after a number: an ordinal suffix, the number spelled out, or both.
@@ -474,7 +475,9 @@ OraDate DateFormat::parse(const QString &text) const
 
     const int n = text.size();
     int p = 0;
+    const Element *current = nullptr;  // the element being read
     auto skipSpaces = [&] {
+        if (current && current->exact) return;  // FX: blanks are text like any other
         while (p < n && text[p].isSpace()) ++p;
     };
     auto readNumber = [&](int maxDigits, int *digitsRead) -> qint64 {
@@ -488,6 +491,9 @@ OraDate DateFormat::parse(const QString &text) const
         }
         if (count == 0)
             fail("ORA-01858: foi encontrado um caractere não numérico onde se esperava um numérico");
+        // FX without FM: every place of the element holds a digit.
+        if (current && current->exact && current->fill && count < maxDigits && current->kind != YY && current->kind != RR)
+            fail("ORA-01862: o dado numérico não corresponde ao tamanho do item de formato");
         if (digitsRead) *digitsRead = count;
         return v;
     };
@@ -508,10 +514,20 @@ OraDate DateFormat::parse(const QString &text) const
     };
 
     for (const Element &e : m_elements) {
-        if (p >= n) break;  // the rest of the model takes its defaults
+        current = &e;
+        if (p >= n) {
+            if (e.exact) fail("ORA-01840: o valor de entrada não é longo o suficiente para o formato de data");
+            break;  // the rest of the model takes its defaults
+        }
         int digits = 0;
         switch (e.kind) {
         case Literal: {
+            if (e.exact) {
+                if (text.mid(p, e.literal.size()) != e.literal)
+                    fail("ORA-01861: o literal não corresponde à string de formato");
+                p += int(e.literal.size());
+                break;
+            }
             int k = 0;
             while (k < e.literal.size() && p < n && isPunctuation(text[p])) {
                 ++p;
@@ -520,7 +536,7 @@ OraDate DateFormat::parse(const QString &text) const
             break;
         }
         case QuotedLiteral:
-            if (text.mid(p, e.literal.size()).compare(e.literal, Qt::CaseInsensitive) != 0)
+            if (text.mid(p, e.literal.size()).compare(e.literal, e.exact ? Qt::CaseSensitive : Qt::CaseInsensitive) != 0)
                 fail("ORA-01861: o literal não corresponde à string de formato");
             p += e.literal.size();
             break;
@@ -537,14 +553,33 @@ OraDate DateFormat::parse(const QString &text) const
             break;
         }
         case Y: year = today.year() / 10 * 10 + int(readNumber(1, nullptr)); break;
-        case MM: month = int(readNumber(2, nullptr)); break;
+        case MM:
+            skipSpaces();
+            // Without FX, MM also reads a month's name, as Oracle's conversion rules allow.
+            if (e.exact || p >= n || !text[p].isLetter()) {
+                month = int(readNumber(2, nullptr));
+                break;
+            }
+            [[fallthrough]];
         case MON:
         case MONTH: {
-            int index;
-            if (readName(kMonths, 12, &index) || readName(kMonthsShort, 12, &index)) month = index + 1;
-            else if (readName(kMonthsAlternate, 13, &index)) month = kMonthsAlternateNumber[index];
-            else if (readName(kMonthsShortEnglish, 12, &index)) month = index + 1;
-            else fail("ORA-01843: não é um mês válido");
+            // The longest name that matches, of any list ("JANUARY", not "JAN" and then "UARY").
+            const int start = p;
+            int bestEnd = -1, bestMonth = 0, index;
+            const auto tryNames = [&](const char *const *names, int count, const int *numbers) {
+                p = start;
+                if (readName(names, count, &index) && p > bestEnd) {
+                    bestEnd = p;
+                    bestMonth = numbers ? numbers[index] : index + 1;
+                }
+            };
+            tryNames(kMonths, 12, nullptr);
+            tryNames(kMonthsShort, 12, nullptr);
+            tryNames(kMonthsAlternate, 13, kMonthsAlternateNumber);
+            tryNames(kMonthsShortEnglish, 12, nullptr);
+            if (bestEnd < 0) fail("ORA-01843: não é um mês válido");
+            p = bestEnd;
+            month = bestMonth;
             break;
         }
         case DDD: dayOfYear = int(readNumber(3, nullptr)); break;

@@ -70,6 +70,7 @@ public:
         int letterCase = 0;  // 0 upper, 1 capitalised, 2 lower (names and AM/PM)
         bool fill = true;    // padding on (not under FM)
         int suffix = 0;      // TH (1): ordinal suffix, SP (2): spelled out, SPTH or THSP (3): spelled ordinal
+        bool exact = false;  // under FX: the text must match exactly (punctuation, blanks, digits)
     };
 
 private:

@@ -207,6 +207,13 @@ private slots:
         row("TO_DATE('2024-03-05', 'YYYY-MM-DD')", at(2024, 3, 5));
         row("TO_DATE('5/3/24', 'DD/MM/RR')", at(2024, 3, 5));
         row("TO_DATE('05 MAR 2024', 'DD MON YYYY')", at(2024, 3, 5));
+        // Without FX, other punctuation and a month's name for MM are read; with FX the text matches
+        // exactly (FM lets a number be shorter).
+        row("TO_DATE('15/JAN/1998', 'DD-MON-YYYY')", at(1998, 1, 15));
+        row("TO_DATE('15-JAN-1998', 'DD-MM-YYYY')", at(1998, 1, 15));
+        row("TO_DATE('15-JANUARY-1998 10:30 P.M.', 'DD-MM-YYYY HH:MI A.M.')", at(1998, 1, 15, 22, 30));
+        row("TO_DATE('15-JAN-1998', 'FXDD-MON-YYYY')", at(1998, 1, 15));
+        row("TO_DATE('5-JAN-1998', 'FXfmDD-MON-YYYY')", at(1998, 1, 5));
         row("DATE '2024-03-05'", at(2024, 3, 5));
         // Date arithmetic counts days.
         row("TO_DATE('05/03/2024', 'DD/MM/YYYY') + 1", at(2024, 3, 6));
@@ -295,6 +302,11 @@ private slots:
         row("TO_CHAR(5, '$$99')", "ORA-01481");
         row("TO_CHAR(SYSDATE, 'MONTHTH')", "ORA-01821");
         row("TO_DATE('3RD', 'DDTH')", "ORA-01821");
+        row("TO_DATE('15/JAN/1998', 'FXDD-MON-YYYY')", "ORA-01861");
+        row("TO_DATE('5-JAN-1998', 'FXDD-MON-YYYY')", "ORA-01862");
+        row("TO_DATE('15-JAN-1998 ', 'FXDD-MON-YYYY')", "ORA-01830");
+        row("TO_DATE('15-JAN', 'FXDD-MON-YYYY')", "ORA-01840");
+        row("TO_DATE('15-JAN-1998', 'FXDD-MM-YYYY')", "ORA-01858");
         row("CASE WHEN 'abc' = 1 THEN 1 END", "ORA-01722");
         row("DECODE('abc', 0, 'zero', 'other')", "ORA-01722");
         row("DECODE(1, 0, 5, 'abc')", "ORA-01722");
