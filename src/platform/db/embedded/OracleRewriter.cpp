@@ -95,6 +95,8 @@ private:
     QString parameterMark(const QString &name);
     int emitOperand(const Chain &left, int j, int end, QString &r);
     bool numberOperand(const Chain &chain) const;
+    bool textLiteral(const Chain &chain) const;
+    QString paddedLiteral(int i) const;
     bool simpleOperand(int begin, int end) const;
     bool holdsQuery(int begin, int end) const;
     struct SemiJoin {
@@ -560,6 +562,13 @@ int Rewriter::emitOperand(const Chain &left, int j, int end, QString &r)
 {
     Chain right;
     const int k = isComparison(j) ? parseChain(j + 1, end, &right) : -1;
+    if (k > j + 1 && textLiteral(left) && textLiteral(right)) {
+        // Two text literals are CHAR values, which Oracle compares blank-padded: trailing blanks do not
+        // count. (A VARCHAR2 column or a bind is compared as it is.)
+        r += m_sql.trivia(left.begins[0]) + paddedLiteral(left.begins[0]) + out(j) + m_sql.trivia(right.begins[0]) +
+             paddedLiteral(right.begins[0]);
+        return k;
+    }
     if (k > j + 1) {
         const bool leftNumber = numberOperand(left), rightNumber = numberOperand(right);
         if (leftNumber != rightNumber) {
@@ -581,6 +590,22 @@ int Rewriter::emitOperand(const Chain &left, int j, int end, QString &r)
     }
     r += emitChain(left);
     return j;
+}
+
+// A text literal alone, not the empty one (which is NULL).
+bool Rewriter::textLiteral(const Chain &chain) const
+{
+    return chain.ops.isEmpty() && chain.ends[0] == chain.begins[0] + 1 && m_tok[chain.begins[0]].kind == TokenKind::String &&
+           !m_tok[chain.begins[0]].value.isEmpty();
+}
+
+// A text literal without its trailing blanks, as blank-padded comparison sees it; a literal of blanks
+// only keeps one, so that it stays a value and not NULL.
+QString Rewriter::paddedLiteral(int i) const
+{
+    QString value = m_tok[i].value;
+    while (value.size() > 1 && value.endsWith(QLatin1Char(' '))) value.chop(1);
+    return quoteLiteral(value);
 }
 
 // A number literal, or a parameter bound to a number, with its signs.

@@ -23,6 +23,8 @@
 //     another operand: the number gets numeric affinity ("CAST(n AS NUMERIC)"), so text is compared as
 //     the number it holds, and the other operand is checked first (ORACLE_NUMBER_CHECK: text that holds
 //     no number raises ORA-01722), as Oracle converts text to a number;
+//   - a comparison of two text literals (CHAR values) without their trailing blanks, as Oracle compares
+//     them blank-padded ('a ' = 'a' holds);
 //   - "A.B IN (SELECT C FROM T WHERE ...)" as a conjunct of a WHERE that also pins A.B to a parameter
 //     ("A.B = :P") into "EXISTS (SELECT 1 FROM T WHERE (...) AND C = A.B)": the same rows there, and one
 //     lookup instead of a list SQLite would build again at each execution;

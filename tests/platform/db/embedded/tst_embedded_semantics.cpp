@@ -39,6 +39,13 @@ private slots:
         auto row = [](const char *expression, const QVariant &expected) {
             QTest::newRow(expression) << QString::fromUtf8(expression) << expected;
         };
+        // Two text literals compare blank-padded: trailing blanks do not count, leading ones do.
+        row("CASE WHEN 'a ' = 'a' THEN 1 ELSE 0 END", 1LL);
+        row("CASE WHEN 'a' = 'a   ' THEN 1 ELSE 0 END", 1LL);
+        row("CASE WHEN ' a' = 'a' THEN 1 ELSE 0 END", 0LL);
+        row("CASE WHEN '  ' = ' ' THEN 1 ELSE 0 END", 1LL);
+        row("CASE WHEN 'a ' < 'a' THEN 1 ELSE 0 END", 0LL);
+        row("LENGTH('a  ')", 3LL);
         // The empty string is NULL, NULL inside || is skipped.
         row("CASE WHEN '' IS NULL THEN 1 ELSE 0 END", 1LL);
         row("'a' || NULL", QStringLiteral("a"));
