@@ -16,6 +16,7 @@ namespace recording {
 
 namespace {
 QList<Statement> g_statements;
+QString g_connectOptions;
 std::function<Answer(const Statement &)> g_responder;
 std::function<QString(const QString &, const QString &)> g_loginCheck;
 int g_orphans = 0;
@@ -111,8 +112,10 @@ public:
         return feature == PreparedQueries || feature == NamedPlaceholders || feature == BLOB || feature == Unicode ||
                feature == BatchOperations;
     }
-    bool open(const QString &, const QString &user, const QString &password, const QString &, int, const QString &) override
+    bool open(const QString &, const QString &user, const QString &password, const QString &, int,
+              const QString &options) override
     {
+        g_connectOptions = options;
         const QString refusal = g_loginCheck ? g_loginCheck(user, password) : QString();
         if (!refusal.isEmpty()) {
             setLastError(QSqlError(QString(), refusal, QSqlError::ConnectionError));
@@ -136,18 +139,20 @@ void install()
         registered = true;
     }
     platform::db::Connection::registerEngine(QStringLiteral("Ora"), [](const platform::db::Connection &c) {
-        return std::make_unique<platform::db::QtSqlEngine>(c, QStringLiteral("R20RECORD"));
+        return platform::db::oracleEngine(c, QStringLiteral("R20RECORD"));
     });
 }
 
 void uninstall()
 {
     platform::db::Connection::registerEngine(QStringLiteral("Ora"), [](const platform::db::Connection &c) {
-        return std::make_unique<platform::db::QtSqlEngine>(c, QStringLiteral("QOCI"));
+        return platform::db::oracleEngine(c);
     });
 }
 
 void clear() { g_statements.clear(); }
+
+QString connectOptions() { return g_connectOptions; }
 int statementsOutlivingTheirConnection() { return g_orphans; }
 QList<Statement> statements() { return g_statements; }
 

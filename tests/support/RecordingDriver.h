@@ -27,6 +27,8 @@ void uninstall();  // gives "Ora" back to Qt's QOCI driver
 
 void clear();
 QList<Statement> statements();
+// The connect options of the last session opened (QSqlDatabase::setConnectOptions).
+QString connectOptions();
 QStringList statementTexts();
 
 // Answers a statement; the default answers every statement with no rows.

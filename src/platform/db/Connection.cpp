@@ -14,7 +14,7 @@ QMutex g_registryMutex;
 QHash<QString, EngineFactory> &registry()
 {
     static QHash<QString, EngineFactory> engines = {
-        {QStringLiteral("ORA"), [](const Connection &c) { return std::make_unique<QtSqlEngine>(c, QStringLiteral("QOCI")); }},
+        {QStringLiteral("ORA"), [](const Connection &c) { return oracleEngine(c); }},
         {QStringLiteral("ODBC"), [](const Connection &c) { return std::make_unique<QtSqlEngine>(c, QStringLiteral("QODBC")); }},
     };
     return engines;

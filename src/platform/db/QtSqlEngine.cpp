@@ -82,7 +82,7 @@ QVariant toBindValue(const Param &p)
 }
 }  // namespace
 
-QtSqlEngine::QtSqlEngine(const Connection &connection, const QString &qtDriver)
+QtSqlEngine::QtSqlEngine(const Connection &connection, const QString &qtDriver, const QString &connectOptions)
 {
     if (!QSqlDatabase::isDriverAvailable(qtDriver)) throw DbError(missingDriverMessage(qtDriver));
     m_name = QStringLiteral("r20-%1-%2").arg(connection.connectionName()).arg(g_serial.fetchAndAddRelaxed(1));
@@ -90,6 +90,7 @@ QtSqlEngine::QtSqlEngine(const Connection &connection, const QString &qtDriver)
     db.setDatabaseName(connection.param(QStringLiteral("Database")));
     db.setUserName(connection.param(QStringLiteral("User_Name")));
     db.setPassword(connection.param(QStringLiteral("Password")));
+    db.setConnectOptions(connectOptions);
     if (!db.open()) {
         const QSqlError error = db.lastError();
         db = QSqlDatabase();
@@ -101,6 +102,11 @@ QtSqlEngine::QtSqlEngine(const Connection &connection, const QString &qtDriver)
 }
 
 QtSqlEngine::~QtSqlEngine() { close(); }
+
+std::unique_ptr<Engine> oracleEngine(const Connection &connection, const QString &qtDriver)
+{
+    return std::make_unique<QtSqlEngine>(connection, qtDriver, kOraclePrefetchOptions);
+}
 
 void QtSqlEngine::close()
 {

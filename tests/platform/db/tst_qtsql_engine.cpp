@@ -1,6 +1,7 @@
 // The engine over Qt's SQL drivers, run on the recording Oracle stand-in: a statement prepared once
 // runs again with new values, after an error too; a batch is one execution with arrays; the prepared
-// statements go before their connection. And the engines' default batch: one execution per row.
+// statements go before their connection; an Oracle session fetches in bulk. And the engines' default
+// batch: one execution per row.
 #include "RecordingDriver.h"
 #include "platform/db/Connection.h"
 
@@ -74,6 +75,17 @@ private slots:
         }
         QCOMPARE(recording::statementTexts(), QStringList(3, sql));
         QCOMPARE(recording::statements().last().binds.value(QStringLiteral(":codigo")), QVariant(3.0));
+    }
+
+    // An Oracle session asks the client to fetch rows in bulk: a thousand rows or 4 MB a round trip.
+    void oracleSessionFetchesInBulk()
+    {
+        Connection oracle;  // driver id "Ora", the default
+        oracle.open();
+        const QStringList options = recording::connectOptions().split(QLatin1Char(';'));
+        oracle.close();
+        QCOMPARE(options, (QStringList{QStringLiteral("OCI_ATTR_PREFETCH_ROWS=1000"),
+                                       QStringLiteral("OCI_ATTR_PREFETCH_MEMORY=4194304")}));
     }
 
     // More texts than the engine keeps prepared: each still runs with its own values.
