@@ -24,7 +24,6 @@ MaskedDateEdit::MaskedDateEdit(QWidget *parent) : QLineEdit(parent)
     button->setObjectName(QStringLiteral("calendarButton"));
     button->setToolTip(QStringLiteral("Calendário (Alt+Seta para baixo)"));
     connect(button, &QAction::triggered, this, &MaskedDateEdit::showCalendar);
-    connect(this, &QLineEdit::textChanged, this, &MaskedDateEdit::textEdited);
 }
 
 QDate MaskedDateEdit::date() const { return QDate::fromString(displayText(), kFormat); }
@@ -35,29 +34,20 @@ void MaskedDateEdit::setDate(const QDate &date)
     else clear();
 }
 
-void MaskedDateEdit::textEdited()
-{
-    const QDate shown = date();
-    if (!shown.isValid() || shown == m_lastDate) return;
-    m_lastDate = shown;
-    emit dateChanged(shown);
-}
-
 // A slash after the digits of a day or month ends it: one digit is that day or month ("5/" is 05).
 // Where nothing was typed in the current place yet (the mask has already stepped over the slash), or
 // in the year, the slash changes nothing.
-bool MaskedDateEdit::endSection()
+void MaskedDateEdit::endSection()
 {
-    if (hasSelectedText()) return false;
+    if (hasSelectedText()) return;
     const int cursor = cursorPosition();
     const int start = cursor <= 2 ? 0 : cursor <= 5 ? 3 : -1;
-    if (start < 0) return false;
+    if (start < 0) return;
     const QString typed = displayText().mid(start, cursor - start).remove(kBlank);
-    if (typed.isEmpty()) return false;
+    if (typed.isEmpty()) return;
     setSelection(start, 2);
     insert(typed.rightJustified(2, u'0'));
     setCursorPosition(start + 3);
-    return true;
 }
 
 void MaskedDateEdit::keyPressEvent(QKeyEvent *event)
@@ -109,43 +99,38 @@ bool MaskedDateEdit::confirmDate()
     return false;
 }
 
-QCalendarWidget *MaskedDateEdit::calendar()
-{
-    if (m_calendar) return m_calendar;
-    m_popup = new QFrame(this, Qt::Popup);
-    m_popup->setObjectName(QStringLiteral("calendarPopup"));
-    m_popup->setFrameShape(QFrame::Box);
-    auto *layout = new QVBoxLayout(m_popup);
-    layout->setContentsMargins(1, 1, 1, 1);
-    m_calendar = new QCalendarWidget(m_popup);
-    m_calendar->setObjectName(QStringLiteral("calendar"));
-    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    layout->addWidget(m_calendar);
-    const auto pick = [this](QDate picked) {
-        m_popup->hide();
-        setDate(picked);
-        setFocus(Qt::PopupFocusReason);
-        selectAll();
-    };
-    connect(m_calendar, &QCalendarWidget::clicked, this, pick);
-    connect(m_calendar, &QCalendarWidget::activated, this, pick);
-    return m_calendar;
-}
-
 void MaskedDateEdit::showCalendar()
 {
-    calendar()->setSelectedDate(hasValidDate() ? date() : m_lastDate.isValid() ? m_lastDate : QDate::currentDate());
-    QWidget *popup = m_popup;
-    popup->adjustSize();
+    if (!m_popup) {
+        m_popup = new QFrame(this, Qt::Popup);
+        m_popup->setObjectName(QStringLiteral("calendarPopup"));
+        m_popup->setFrameShape(QFrame::Box);
+        auto *layout = new QVBoxLayout(m_popup);
+        layout->setContentsMargins(1, 1, 1, 1);
+        m_calendar = new QCalendarWidget(m_popup);
+        m_calendar->setObjectName(QStringLiteral("calendar"));
+        m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+        layout->addWidget(m_calendar);
+        const auto pick = [this](QDate picked) {
+            m_popup->hide();
+            setDate(picked);
+            setFocus(Qt::PopupFocusReason);
+            selectAll();
+        };
+        connect(m_calendar, &QCalendarWidget::clicked, this, pick);
+        connect(m_calendar, &QCalendarWidget::activated, this, pick);
+    }
+    m_calendar->setSelectedDate(hasValidDate() ? date() : QDate::currentDate());
+    m_popup->adjustSize();
     // Below the field, kept on its screen.
     QPoint at = mapToGlobal(QPoint(0, height()));
     if (const QScreen *s = screen()) {
         const QRect room = s->availableGeometry();
-        if (at.y() + popup->height() > room.bottom()) at.setY(mapToGlobal(QPoint(0, 0)).y() - popup->height());
-        at.setX(qBound(room.left(), at.x(), qMax(room.left(), room.right() - popup->width())));
+        if (at.y() + m_popup->height() > room.bottom()) at.setY(mapToGlobal(QPoint(0, 0)).y() - m_popup->height());
+        at.setX(qBound(room.left(), at.x(), qMax(room.left(), room.right() - m_popup->width())));
     }
-    popup->move(at);
-    popup->show();
+    m_popup->move(at);
+    m_popup->show();
     m_calendar->setFocus(Qt::PopupFocusReason);
 }
 

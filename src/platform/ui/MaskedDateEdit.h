@@ -32,25 +32,17 @@ public:
     // focus from the field) has had its message and need not give another.
     bool refusalPending() const { return m_refusalPending; }
 
-    // The calendar shown by the button (created on first use).
-    QCalendarWidget *calendar();
-    void showCalendar();
-
-signals:
-    void dateChanged(const QDate &date);  // a new valid date, typed, picked or set
-
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    bool endSection();  // the slash key: see the header comment
-    void textEdited();
+    void endSection();  // the slash key: see the header comment
+    void showCalendar();  // created on first use
 
     QFrame *m_popup = nullptr;  // the calendar's window
     QCalendarWidget *m_calendar = nullptr;
-    QDate m_lastDate;       // the last valid date, for dateChanged
     bool m_refusing = false;  // a refusal's message box is up
     bool m_refusalPending = false;
 };

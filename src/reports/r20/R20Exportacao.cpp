@@ -7,6 +7,7 @@
 #include "platform/report/PrintQueue.h"
 #include "platform/report/PrinterDevice.h"
 #include "platform/report/Report.h"
+#include "platform/ui/MaskedDateEdit.h"
 #include "reports/r20/R20FiltrosTexto.h"
 #include "reports/r20/R20Run.h"
 #include "reports/r20/U_RRastreabilidadeSinteseDesossaV6.h"
@@ -14,7 +15,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include "platform/ui/MaskedDateEdit.h"
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -256,7 +256,8 @@ QString padName(const QString &name, int width, bool fill)
 
 bool isPunctuation(QChar c) { return !c.isLetterOrNumber(); }
 
-// The number a numeric element shows, and its width when padded; nullopt for names and AM/PM.
+// The number a numeric element shows, and its width when padded (one-digit elements are never
+// padded); nullopt for literals, names and AM/PM.
 std::optional<std::pair<qint64, int>> numberOf(int kind, const OraDate &value)
 {
     const QDate &d = value.date;
@@ -408,51 +409,26 @@ QString DateFormat::format(const OraDate &value) const
 {
     const QDate &d = value.date;
     const int hour = value.seconds / 3600;
-    const int minute = (value.seconds / 60) % 60;
-    const int second = value.seconds % 60;
     QString out;
     for (const Element &e : m_elements) {
-        if (e.suffix) {
-            const auto number = numberOf(e.kind, value);
-            out += withSuffix(e, number->first, number->second);
+        if (const auto number = numberOf(e.kind, value)) {
+            const auto [n, width] = *number;
+            out += e.suffix ? withSuffix(e, n, width) : padNumber(n, width, e.fill);
             continue;
         }
         switch (e.kind) {
         case Literal:
         case QuotedLiteral: out += e.literal; break;
-        case SYYYY:
-        case YYYY:
-        case RRRR: out += padNumber(d.year(), 4, e.fill); break;
-        case YYY: out += padNumber(d.year() % 1000, 3, e.fill); break;
-        case YY:
-        case RR: out += padNumber(d.year() % 100, 2, e.fill); break;
-        case Y: out += QString::number(d.year() % 10); break;
         case MONTH: out += padName(withCase(QString::fromUtf8(kMonths[d.month() - 1]), e.letterCase), 9, e.fill); break;
         case MON: out += withCase(QString::fromUtf8(kMonthsShort[d.month() - 1]), e.letterCase); break;
-        case MM: out += padNumber(d.month(), 2, e.fill); break;
-        case DDD: out += padNumber(d.dayOfYear(), 3, e.fill); break;
-        case DD: out += padNumber(d.day(), 2, e.fill); break;
         case DAY:
             out += padName(withCase(QString::fromUtf8(kDays[dayOfWeekSundayFirst(d)]), e.letterCase), 13, e.fill);
             break;
         case DY: out += withCase(QString::fromUtf8(kDaysShort[dayOfWeekSundayFirst(d)]), e.letterCase); break;
-        case D: out += QString::number(dayOfWeekSundayFirst(d) + 1); break;
-        case HH24: out += padNumber(hour, 2, e.fill); break;
-        case HH12:
-        case HH: out += padNumber(hour % 12 == 0 ? 12 : hour % 12, 2, e.fill); break;
-        case MI: out += padNumber(minute, 2, e.fill); break;
-        case SS: out += padNumber(second, 2, e.fill); break;
-        case SSSSS: out += padNumber(value.seconds, 5, e.fill); break;
         case AMDOT:
         case PMDOT: out += withCase(QLatin1String(hour < 12 ? "A.M." : "P.M."), e.letterCase); break;
         case AM:
         case PM: out += withCase(QLatin1String(hour < 12 ? "AM" : "PM"), e.letterCase); break;
-        case Q: out += QString::number((d.month() - 1) / 3 + 1); break;
-        case IW: out += padNumber(d.weekNumber(), 2, e.fill); break;
-        case WW: out += padNumber((d.dayOfYear() - 1) / 7 + 1, 2, e.fill); break;
-        case W: out += QString::number((d.day() - 1) / 7 + 1); break;
-        case J: out += padNumber(d.toJulianDay(), 7, e.fill); break;
-        case CC: out += padNumber((d.year() + 99) / 100, 2, e.fill); break;
         default: break;
         }
     }
