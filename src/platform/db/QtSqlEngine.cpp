@@ -1,6 +1,7 @@
 #include "platform/db/QtSqlEngine.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/LocalDateTime.h"
 #include "platform/db/ParamScanner.h"
 
 #include <QAtomicInt>
@@ -186,7 +187,9 @@ ResultSet QtSqlEngine::execute(const QString &sql, const ParamList &params)
         row.reserve(record.count());
         for (int i = 0; i < record.count(); ++i) {
             const QVariant v = query.value(i);
-            row.append(v.isNull() ? QVariant() : v);
+            if (v.isNull()) row.append(QVariant());
+            else if (v.typeId() == QMetaType::QDateTime) row.append(validLocalDateTime(v.toDateTime()));
+            else row.append(v);
         }
         result.rows.append(std::move(row));
     }

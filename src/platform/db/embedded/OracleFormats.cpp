@@ -1,5 +1,7 @@
 #include "platform/db/embedded/OracleFormats.h"
 
+#include "platform/db/LocalDateTime.h"
+
 #include <QHash>
 #include <QTimeZone>
 #include <algorithm>
@@ -22,7 +24,7 @@ OraDate OraDate::fromDateTime(const QDateTime &dateTime)
 
 QDateTime OraDate::toDateTime() const
 {
-    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(seconds * 1000));
+    return localDateTime(date, QTime::fromMSecsSinceStartOfDay(seconds * 1000));
 }
 
 double OraDate::dayNumber() const { return double(date.toJulianDay()) + seconds / 86400.0; }
