@@ -12,16 +12,15 @@ namespace r20 {
 namespace {
 
 // What an empty main data set's production date reads as.
-const QDateTime kDataZero(QDate(1899, 12, 30), QTime(0, 0));
+const QDate kDataZero(1899, 12, 30);
 
-QDateTime dia(const QDate &data)
+// A whole day travels as its digits and becomes an Oracle DATE in the statement itself
+// (TO_DATE(:NOME, 'YYYY-MM-DD')): Qt's Oracle driver binds every date and time value as a timestamp
+// with time zone, which makes Oracle convert the DATE column instead of the parameter. No time of day
+// and no time zone: a day on which the local clock skipped midnight is still that day.
+void setData(Query &query, const QString &nome, const QDate &dia)
 {
-    return data.isValid() ? QDateTime(data, QTime(0, 0)) : kDataZero;
-}
-
-void setData(Query &query, const QString &nome, const QDateTime &valor)
-{
-    query.setParam(nome, valor.isValid() ? valor : kDataZero, ParamType::DateTime);
+    query.setParam(nome, (dia.isValid() ? dia : kDataZero).toString(Qt::ISODate), ParamType::String);
 }
 
 void setNumero(Query &query, const QString &nome, double valor)
@@ -165,17 +164,17 @@ void TR20Run::InsereOrdensProducaoPeriodo()
     if (filtros.linhaProducao != 0)
         query.addSql(QStringLiteral("  and l.id_linha_producao = '%1'").arg(filtros.linhaProducao));
     if (filtros.filtrarDataProducao)
-        query.addSql(QStringLiteral("    and l.data_producao between :data_producao_inicial and :data_producao_final "));
+        query.addSql(QStringLiteral("    and l.data_producao between TO_DATE(:data_producao_inicial, 'YYYY-MM-DD') and TO_DATE(:data_producao_final, 'YYYY-MM-DD') "));
     if (filtros.filtrarDataAbate)
-        query.addSql(QStringLiteral("    and l.data_abate between :data_abate_inicial and :data_abate_final  "));
+        query.addSql(QStringLiteral("    and l.data_abate between TO_DATE(:data_abate_inicial, 'YYYY-MM-DD') and TO_DATE(:data_abate_final, 'YYYY-MM-DD')  "));
     query.addSql(QStringLiteral("    and l.id_tabela_pcp is not null  "));
     if (filtros.filtrarDataProducao) {
-        setData(query, QStringLiteral("data_producao_inicial"), dia(filtros.dataInicio));
-        setData(query, QStringLiteral("data_producao_final"), dia(filtros.dataFim));
+        setData(query, QStringLiteral("data_producao_inicial"), filtros.dataInicio);
+        setData(query, QStringLiteral("data_producao_final"), filtros.dataFim);
     }
     if (filtros.filtrarDataAbate) {
-        setData(query, QStringLiteral("data_abate_inicial"), dia(filtros.dataAbateInicio));
-        setData(query, QStringLiteral("data_abate_final"), dia(filtros.dataAbateFim));
+        setData(query, QStringLiteral("data_abate_inicial"), filtros.dataAbateInicio);
+        setData(query, QStringLiteral("data_abate_final"), filtros.dataAbateFim);
     }
     const ResultSet ordens = query.run();
     LimpaClausulaIn(1);
@@ -202,11 +201,11 @@ void TR20Run::InsereOpsSemSaida()
     query.close();
     setNumero(query, QStringLiteral("ID_LINHA_PRODUCAO"), filtros.linhaProducao);
     setChave(query, QStringLiteral("FILTRAR_DATA_ABATE"), filtros.filtrarDataAbate);
-    setData(query, QStringLiteral("DATA_ABATE_INICIAL"), dia(filtros.dataAbateInicio));
-    setData(query, QStringLiteral("DATA_ABATE_FINAL"), dia(filtros.dataAbateFim));
+    setData(query, QStringLiteral("DATA_ABATE_INICIAL"), filtros.dataAbateInicio);
+    setData(query, QStringLiteral("DATA_ABATE_FINAL"), filtros.dataAbateFim);
     setProduto(query);
-    setData(query, QStringLiteral("DATA_INICIAL"), dia(filtros.dataInicio));
-    setData(query, QStringLiteral("DATA_FINAL"), dia(filtros.dataFim));
+    setData(query, QStringLiteral("DATA_INICIAL"), filtros.dataInicio);
+    setData(query, QStringLiteral("DATA_FINAL"), filtros.dataFim);
     query.open();
     LimpaClausulaIn(4);
     if (query.isEmpty()) return;
@@ -222,12 +221,12 @@ void TR20Run::abreRelatorio()
     const R20Filtros &filtros = m_filtros;
     cds_Relatorio->close();
     Query &query = *Q_Relatorio;
-    setData(query, QStringLiteral("DATA_INICIAL"), dia(filtros.dataInicio));
-    setData(query, QStringLiteral("DATA_FINAL"), dia(filtros.dataFim));
+    setData(query, QStringLiteral("DATA_INICIAL"), filtros.dataInicio);
+    setData(query, QStringLiteral("DATA_FINAL"), filtros.dataFim);
     setNumero(query, QStringLiteral("ID_LINHA_PRODUCAO"), filtros.linhaProducao);
     setChave(query, QStringLiteral("filtrar_data_producao"), filtros.filtrarDataProducao);
-    setData(query, QStringLiteral("data_abate_inicial"), dia(filtros.dataAbateInicio));
-    setData(query, QStringLiteral("data_abate_final"), dia(filtros.dataAbateFim));
+    setData(query, QStringLiteral("data_abate_inicial"), filtros.dataAbateInicio);
+    setData(query, QStringLiteral("data_abate_final"), filtros.dataAbateFim);
     setChave(query, QStringLiteral("filtrar_tipo_peca"), filtrarTipoPeca);
     setChave(query, QStringLiteral("filtrar_destino"), filtrarDestino);
     setChave(query, QStringLiteral("filtrar_data_abate"), filtros.filtrarDataAbate);
@@ -241,12 +240,12 @@ void TR20Run::bindEntradas(Query &query)
     setNumero(query, QStringLiteral("ID_LINHA_PRODUCAO"), m_filtros.linhaProducao);
     setNumero(query, QStringLiteral("AGRUPAR_HABILITACAO"), m_filtros.totalizarPorHabilitacao ? 1 : 0);
     setChave(query, QStringLiteral("FILTRAR_DATA_ABATE"), m_filtros.filtrarDataAbate);
-    setData(query, QStringLiteral("DATA_ABATE_INICIAL"), dia(m_filtros.dataAbateInicio));
-    setData(query, QStringLiteral("DATA_ABATE_FINAL"), dia(m_filtros.dataAbateFim));
+    setData(query, QStringLiteral("DATA_ABATE_INICIAL"), m_filtros.dataAbateInicio);
+    setData(query, QStringLiteral("DATA_ABATE_FINAL"), m_filtros.dataAbateFim);
     setChave(query, QStringLiteral("FILTRAR_DESTINO"), filtrarDestino);
 }
 
-void TR20Run::abreEntradas(double ordemProducao, const QDateTime &dataProducao)
+void TR20Run::abreEntradas(double ordemProducao, const QDate &dataProducao)
 {
     for (auto [dataSet, query] : {std::pair{cds_RelEntradas, Q_RelEntradas},
                                   std::pair{cds_RelEntrTotalPorHabilit, Q_RelEntrTotalPorHabilit}}) {
@@ -283,11 +282,12 @@ double TR20Run::ordemAtual() const
     return cds_Relatorio->valueAt(cds_Relatorio->currentRow(), cds_Relatorio->fieldIndex(QStringLiteral("OP"))).toDouble();
 }
 
-QDateTime TR20Run::dataProducaoAtual() const
+QDate TR20Run::dataProducaoAtual() const
 {
     if (!cds_Relatorio->isActive() || cds_Relatorio->isEmpty()) return kDataZero;
     return cds_Relatorio->valueAt(cds_Relatorio->currentRow(), cds_Relatorio->fieldIndex(QStringLiteral("DATA_PRODUCAO")))
-        .toDateTime();
+        .toDateTime()
+        .date();
 }
 
 }  // namespace r20

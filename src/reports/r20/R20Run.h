@@ -55,7 +55,7 @@ public:
     void InsereOpsSemSaida();
     void abreRelatorio();
     // Both entries data sets for one order and production date (an invalid date reads as the zero date).
-    void abreEntradas(double ordemProducao, const QDateTime &dataProducao);
+    void abreEntradas(double ordemProducao, const QDate &dataProducao);
     bool abreNomenclatura();  // returns ocorrenciaCapote
 
     // The entries of the production order of cds_Relatorio's current row: the group header of each
@@ -72,7 +72,7 @@ private:
     QVariant codigoDoProduto(double produto) const;
     void setProduto(platform::db::Query &query) const;
     double ordemAtual() const;
-    QDateTime dataProducaoAtual() const;
+    QDate dataProducaoAtual() const;
     R20Filtros m_filtros;
     QVariant m_codigoProduto;  // CODIGO_PRODUTO as bound: 0, or the product's code as the ERP holds it
 };

@@ -273,7 +273,7 @@ void tst_R20Entradas::orderQualifies()
     for (const bool agrupar : {false, true}) {
         filters.agruparHabilitacao = agrupar;
         R20_STEP(run.estagia(filtrosDe(filters)));
-        R20_STEP(run.abreEntradas(10, QDateTime(dataProducao, QTime(0, 0))));
+        R20_STEP(run.abreEntradas(10, dataProducao));
         auto &shown = agrupar ? *run.cds_RelEntrTotalPorHabilit : *run.cds_RelEntradas;
         auto &hidden = agrupar ? *run.cds_RelEntradas : *run.cds_RelEntrTotalPorHabilit;
         QCOMPARE(rowsOf(shown, {"TOTAL", "DATA_PRODUCAO"}),

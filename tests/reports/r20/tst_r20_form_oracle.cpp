@@ -171,10 +171,14 @@ void tst_R20FormOracle::runStatements()
                                                     "   from zelta_pcp.lote_entrada l  \n"
                                                     " where 1 =1 \n"
                                                     "  and l.id_linha_producao = '5'\n"
-                                                    "    and l.data_producao between :data_producao_inicial and :data_producao_final \n"
+                                                    "    and l.data_producao between TO_DATE(:data_producao_inicial, 'YYYY-MM-DD') "
+                                                    "and TO_DATE(:data_producao_final, 'YYYY-MM-DD') \n"
                                                     "    and l.id_tabela_pcp is not null  "));
-    QCOMPARE(collection.first().binds.value(QStringLiteral(":data_producao_inicial")).toDateTime(),
-             QDateTime(kDia, QTime(0, 0)));
+    for (const char *name : {":data_producao_inicial", ":data_producao_final"}) {
+        const QVariant bound = collection.first().binds.value(QLatin1String(name));
+        QCOMPARE(bound.typeId(), int(QMetaType::QString));
+        QCOMPARE(bound.toString(), kDia.toString(Qt::ISODate));
+    }
 
     const auto emissao = sentWith(QStringLiteral("data_emissao_relatorio"));
     QCOMPARE(emissao.size(), 1);

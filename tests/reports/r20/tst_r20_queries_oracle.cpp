@@ -1,12 +1,15 @@
 // The six R20 queries as production sends them to Oracle: through the recording Oracle stand-in, each
 // query's text arrives exactly as written in its file (so the Oracle grammar check parses what
 // production runs), with its parameters bound the run's way: dates as whole days, switches as 0/1,
-// line, product, order and grouping as numbers.
+// line, product, order and grouping as numbers. A day is bound as its digits and every use of it in
+// the text is TO_DATE(:NAME, 'YYYY-MM-DD'): Oracle compares DATE with DATE and its date indexes serve,
+// where a QDate or QDateTime would reach it as a timestamp with time zone.
 #include "R20TestRun.h"
 #include "RecordingDriver.h"
 #include "reports/r20/R20Queries.h"
 #include "session/U_Global_Library.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using r20::R20Query;
@@ -17,7 +20,7 @@ namespace {
 
 const QDate kDia(2024, 3, 5);
 const QDateTime kDiaInteiro(kDia, QTime(0, 0));
-const QDateTime kAbateInteiro(kDia.addDays(-1), QTime(0, 0));
+const QDate kAbate = kDia.addDays(-1);
 
 QString textOf(R20Query query)
 {
@@ -88,15 +91,15 @@ void tst_R20QueriesOracle::textArrivesUnchanged_data()
     QTest::addColumn<bool>("agrupar");
     QTest::addColumn<QVariantMap>("binds");
     const QVariantMap common = {{"ID_LINHA_PRODUCAO", 5.0}, {"CODIGO_PRODUTO", 2001.0}, {"FILTRAR_DATA_ABATE", 1},
-                                {"DATA_ABATE_INICIAL", kAbateInteiro}, {"DATA_ABATE_FINAL", kAbateInteiro}};
+                                {"DATA_ABATE_INICIAL", kAbate}, {"DATA_ABATE_FINAL", kAbate}};
     QVariantMap relatorio = common;
-    relatorio.insert({{"DATA_INICIAL", kDiaInteiro}, {"DATA_FINAL", kDiaInteiro}, {"FILTRAR_DATA_PRODUCAO", 1},
+    relatorio.insert({{"DATA_INICIAL", kDia}, {"DATA_FINAL", kDia}, {"FILTRAR_DATA_PRODUCAO", 1},
                       {"FILTRAR_TIPO_PECA", 1}, {"FILTRAR_DESTINO", 1}, {"AGRUPA_LOTE_EUA", 1}});
     QVariantMap semSaidas = common;
-    semSaidas.insert({{"DATA_INICIAL", kDiaInteiro}, {"DATA_FINAL", kDiaInteiro}});
+    semSaidas.insert({{"DATA_INICIAL", kDia}, {"DATA_FINAL", kDia}});
     const auto entries = [&](double agrupar, bool oneOrder) {
         QVariantMap binds = common;
-        binds.insert({{"AGRUPAR_HABILITACAO", agrupar}, {"FILTRAR_DESTINO", 1}, {"DATA_PRODUCAO", kDiaInteiro}});
+        binds.insert({{"AGRUPAR_HABILITACAO", agrupar}, {"FILTRAR_DESTINO", 1}, {"DATA_PRODUCAO", kDia}});
         if (oneOrder) binds.insert("ID_TABELA_PCP", 10.0);
         return binds;
     };
@@ -140,9 +143,17 @@ void tst_R20QueriesOracle::textArrivesUnchanged()
             QVERIFY2(value.typeId() == QMetaType::Double, qPrintable(it.key()));
             QCOMPARE(value.toDouble(), it.value().toDouble());
             break;
-        default:
-            QCOMPARE(value.typeId(), int(QMetaType::QDateTime));
-            QCOMPARE(value.toDateTime(), it.value().toDateTime());
+        default: {  // a day: its digits, made a DATE wherever the text uses it
+            QCOMPARE(value.typeId(), int(QMetaType::QString));
+            QCOMPARE(value.toString(), it.value().toDate().toString(Qt::ISODate));
+            const auto uses = [&](const QString &pattern) {
+                return text.count(QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption));
+            };
+            const QString name = QRegularExpression::escape(it.key());
+            QVERIFY2(uses(QStringLiteral(":%1\\b").arg(name)) > 0, qPrintable(it.key()));
+            QCOMPARE(uses(QStringLiteral("TO_DATE\\(:%1, 'YYYY-MM-DD'\\)").arg(name)),
+                     uses(QStringLiteral(":%1\\b").arg(name)));
+        }
         }
     }
 }

@@ -26,7 +26,7 @@ SELECT X.DESCRICAO,
                OP.NUMERO_CERTIFICADO CERTIFICADO_SANITARIO,
                NVL(DT.SIGLA, DA.SIGLA) SIGLA,
                NVL(PD.PESO, 0) PESO,
-               :DATA_PRODUCAO DATA_PRODUCAO,
+               TO_DATE(:DATA_PRODUCAO, 'YYYY-MM-DD') DATA_PRODUCAO,
                TP.ID_TABELA_PCP OP,
                PD.ID_PESAGEM_DESOSSA
           FROM ZELTA_PEC.PESAGEM_DESOSSA PD
@@ -70,7 +70,7 @@ SELECT X.DESCRICAO,
            -- the orders with an output lot on DATA_PRODUCAO, read from the lots of that day: the EXISTS below
            -- admits only these, and testing it for every staged order costs a walk through its lots
            AND TP.ID_TABELA_PCP IN (SELECT LD.ID_TABELA_PCP FROM ZELTA_PCP.LOTE_ENTRADA LD
-                                     WHERE LD.DATA_PRODUCAO = :DATA_PRODUCAO AND LD.ID_TABELA_PCP IS NOT NULL)
+                                     WHERE LD.DATA_PRODUCAO = TO_DATE(:DATA_PRODUCAO, 'YYYY-MM-DD') AND LD.ID_TABELA_PCP IS NOT NULL)
            -- only the weighings of the entry records of the staged orders: read by order, never the whole history
            AND PD.ID_ORDEM_PRODUCAO IN (SELECT OPK.ID_ORDEM_PRODUCAO FROM ZELTA_PCP.ORDEM_PRODUCAO OPK
                                          WHERE OPK.ID_TABELA_PCP IN (SELECT NUMERO FROM ZELTA.CLAUSULA_IN WHERE CHAVE = 1))
@@ -83,10 +83,10 @@ SELECT X.DESCRICAO,
                          LEFT JOIN ZELTA_VEN.ORDEM_VENDA O ON O.ID_ORDEM_VENDA = I.ID_ORDEM_VENDA
                          LEFT JOIN ZELTA_PEC.DESTINO_ABATE D ON D.ID_DESTINO_ABATE = O.ID_DESTINO_ABATE
                         WHERE L.ID_TABELA_PCP = TP.ID_TABELA_PCP
-                          AND L.DATA_PRODUCAO = :DATA_PRODUCAO
+                          AND L.DATA_PRODUCAO = TO_DATE(:DATA_PRODUCAO, 'YYYY-MM-DD')
                           AND LPL.ID_LINHA_PRODUCAO = DECODE(:ID_LINHA_PRODUCAO, 0, LPL.ID_LINHA_PRODUCAO, :ID_LINHA_PRODUCAO)
                           AND L.ESPECIE_MOVIMENTO <> 'DEV'
-                          AND ((:FILTRAR_DATA_ABATE = 1 AND L.DATA_ABATE BETWEEN :DATA_ABATE_INICIAL AND :DATA_ABATE_FINAL)
+                          AND ((:FILTRAR_DATA_ABATE = 1 AND L.DATA_ABATE BETWEEN TO_DATE(:DATA_ABATE_INICIAL, 'YYYY-MM-DD') AND TO_DATE(:DATA_ABATE_FINAL, 'YYYY-MM-DD'))
                                OR :FILTRAR_DATA_ABATE = 0)
                           AND ((:FILTRAR_DESTINO = 1 AND NVL(D.SIGLA, 'MI') IN
                                     (SELECT CARACTER FROM ZELTA.CLAUSULA_IN WHERE CHAVE = 3))
@@ -105,7 +105,7 @@ SELECT X.DESCRICAO,
                OP.NUMERO_CERTIFICADO CERTIFICADO_SANITARIO,
                NVL(DT.SIGLA, DA.SIGLA) SIGLA,
                NVL(PD.PESO, 0) PESO,
-               :DATA_PRODUCAO DATA_PRODUCAO,
+               TO_DATE(:DATA_PRODUCAO, 'YYYY-MM-DD') DATA_PRODUCAO,
                TP.ID_TABELA_PCP OP,
                PD.ID_PESAGEM_DESOSSA
           FROM ZELTA_PEC.PESAGEM_DESOSSA PD
@@ -155,7 +155,7 @@ SELECT X.DESCRICAO,
            -- the orders with an output lot on DATA_PRODUCAO, read from the lots of that day: the EXISTS below
            -- admits only these, and testing it for every staged order costs a walk through its lots
            AND TP.ID_TABELA_PCP IN (SELECT LD.ID_TABELA_PCP FROM ZELTA_PCP.LOTE_ENTRADA LD
-                                     WHERE LD.DATA_PRODUCAO = :DATA_PRODUCAO AND LD.ID_TABELA_PCP IS NOT NULL)
+                                     WHERE LD.DATA_PRODUCAO = TO_DATE(:DATA_PRODUCAO, 'YYYY-MM-DD') AND LD.ID_TABELA_PCP IS NOT NULL)
            -- only the weighings of the entry records of the staged orders: read by order, never the whole history
            AND PD.ID_ORDEM_PRODUCAO IN (SELECT OPK.ID_ORDEM_PRODUCAO FROM ZELTA_PCP.ORDEM_PRODUCAO OPK
                                          WHERE OPK.ID_TABELA_PCP IN (SELECT NUMERO FROM ZELTA.CLAUSULA_IN WHERE CHAVE = 1))
@@ -168,10 +168,10 @@ SELECT X.DESCRICAO,
                          LEFT JOIN ZELTA_VEN.ORDEM_VENDA O ON O.ID_ORDEM_VENDA = I.ID_ORDEM_VENDA
                          LEFT JOIN ZELTA_PEC.DESTINO_ABATE D ON D.ID_DESTINO_ABATE = O.ID_DESTINO_ABATE
                         WHERE L.ID_TABELA_PCP = TP.ID_TABELA_PCP
-                          AND L.DATA_PRODUCAO = :DATA_PRODUCAO
+                          AND L.DATA_PRODUCAO = TO_DATE(:DATA_PRODUCAO, 'YYYY-MM-DD')
                           AND LPL.ID_LINHA_PRODUCAO = DECODE(:ID_LINHA_PRODUCAO, 0, LPL.ID_LINHA_PRODUCAO, :ID_LINHA_PRODUCAO)
                           AND L.ESPECIE_MOVIMENTO <> 'DEV'
-                          AND ((:FILTRAR_DATA_ABATE = 1 AND L.DATA_ABATE BETWEEN :DATA_ABATE_INICIAL AND :DATA_ABATE_FINAL)
+                          AND ((:FILTRAR_DATA_ABATE = 1 AND L.DATA_ABATE BETWEEN TO_DATE(:DATA_ABATE_INICIAL, 'YYYY-MM-DD') AND TO_DATE(:DATA_ABATE_FINAL, 'YYYY-MM-DD'))
                                OR :FILTRAR_DATA_ABATE = 0)
                           AND ((:FILTRAR_DESTINO = 1 AND NVL(D.SIGLA, 'MI') IN
                                     (SELECT CARACTER FROM ZELTA.CLAUSULA_IN WHERE CHAVE = 3))
@@ -188,7 +188,7 @@ SELECT X.DESCRICAO,
                OP.NUMERO_CERTIFICADO CERTIFICADO_SANITARIO,
                DA.SIGLA,
                NVL(PD.PESO, 0) PESO,
-               :DATA_PRODUCAO DATA_PRODUCAO,
+               TO_DATE(:DATA_PRODUCAO, 'YYYY-MM-DD') DATA_PRODUCAO,
                TP.ID_TABELA_PCP OP,
                PD.ID_PESAGEM_DESOSSA
           FROM ZELTA_PEC.PESAGEM_DESOSSA PD
