@@ -146,6 +146,16 @@ private slots:
         row("TO_NUMBER('$1,234.50', '$9,999.99')", 1234.5);
         row("TO_CHAR(7, 'FM00')", QStringLiteral("07"));
         row("TO_CHAR(0.5)", QStringLiteral(".5"));
+        // A number without a format: Oracle writes the NUMBER it holds, up to 40 significant digits.
+        // Here a NUMBER is a double written with 15 significant digits: every value of up to 15 digits
+        // (every column the ERP keeps) and sums such as 0.1 + 0.2 come out as Oracle writes them; a
+        // quotient with more digits does not (expected failures, see values()).
+        row("TO_CHAR(1234567.891)", QStringLiteral("1234567.891"));
+        row("TO_CHAR(-0.5)", QStringLiteral("-.5"));
+        row("TO_CHAR(0.1 + 0.2)", QStringLiteral(".3"));
+        row("TO_CHAR(123456789012345)", QStringLiteral("123456789012345"));
+        row("TO_CHAR(1/3)", QStringLiteral(".3333333333333333333333333333333333333333"));
+        row("TO_CHAR(1234567890.123456789)", QStringLiteral("1234567890.123456789"));
         row("TO_CHAR(TO_DATE('05/03/2024', 'DD/MM/YYYY'), 'ddmmyy')", QStringLiteral("050324"));
         row("TO_CHAR(TO_DATE('05/03/2024 14:07:09', 'DD/MM/YYYY HH24:MI:SS'), 'DD/MM/YYYY HH24:MI:SS')",
             QStringLiteral("05/03/2024 14:07:09"));
@@ -284,6 +294,10 @@ private slots:
             return;
         }
         QVERIFY2(actual.metaType() == expected.metaType(), qPrintable(QStringLiteral("%1 (%2)").arg(actual.toString(), QString::fromLatin1(actual.metaType().name()))));
+        // Numbers are doubles: more than 15 significant digits of a NUMBER are not kept.
+        static const QStringList beyondADouble = {"TO_CHAR(1/3)", "TO_CHAR(1234567890.123456789)"};
+        if (beyondADouble.contains(expression))
+            QEXPECT_FAIL("", "a NUMBER is a double here: 15 significant digits where Oracle writes up to 40", Continue);
         QCOMPARE(actual, expected);
     }
 
