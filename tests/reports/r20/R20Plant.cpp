@@ -156,7 +156,7 @@ void R20Plant::separationLot(int id, int codigoProduto, const QDate &data, int s
            {{"ID_LOTE_SEPARACAO", id},
             {"SEQUENCIAL_PRODUTO",
              lookup(QStringLiteral("SELECT SEQUENCIAL_PRODUTO FROM ZELTA_VEN.PRODUTO WHERE CODIGO_PRODUTO = ?"), codigoProduto)},
-            {"DATA_LOTE", day(data)},
+            {"DATA_LOTE", data.isValid() ? QVariant(day(data)) : QVariant()},
             {"SEQUENCIA_LOTE", sequencia}});
 }
 
@@ -165,6 +165,13 @@ void R20Plant::labelBox(int lote, const QVariant &loteSeparacao)
     insert(QStringLiteral("ZELTA_PCP.PRE_ETIQUETA"), {{"ID_PRE_ETIQUETA", lote}, {"ID_LOTE_SEPARACAO", loteSeparacao}});
     insert(QStringLiteral("ZELTA_PCP.PRODUCAO_AUTOMATICA"),
            {{"ID_PRODUCAO_AUTOMATICA", lote}, {"ID_PRE_ETIQUETA", lote}, {"ID_LOTE_ENTRADA", lote}});
+}
+
+void R20Plant::labelAgain(int lote, int etiqueta, const QVariant &loteSeparacao)
+{
+    insert(QStringLiteral("ZELTA_PCP.PRE_ETIQUETA"), {{"ID_PRE_ETIQUETA", etiqueta}, {"ID_LOTE_SEPARACAO", loteSeparacao}});
+    insert(QStringLiteral("ZELTA_PCP.PRODUCAO_AUTOMATICA"),
+           {{"ID_PRODUCAO_AUTOMATICA", etiqueta}, {"ID_PRE_ETIQUETA", etiqueta}, {"ID_LOTE_ENTRADA", lote}});
 }
 
 void R20Plant::slaughterLot(int id, const QVariant &destino, const Values &extra)

@@ -53,8 +53,10 @@ public:
     void order(int op, int linha = 1, const QVariant &familia = 1, const Values &extra = {});
     void item(int item, int op, int codigoProduto, const QVariant &ordemVenda = {}, const Values &extra = {});
     void box(int lote, int item, const Values &extra = {});  // an output lot of the item's order
-    void separationLot(int id, int codigoProduto, const QDate &data, int sequencia);
+    void separationLot(int id, int codigoProduto, const QDate &data, int sequencia);  // invalid date: none
     void labelBox(int lote, const QVariant &loteSeparacao);  // the automatic scales' pre-label of a box
+    // The box weighed by the automatic scales once more, with another pre-label (id `etiqueta`).
+    void labelAgain(int lote, int etiqueta, const QVariant &loteSeparacao);
 
     // Slaughter and quartering.
     void slaughterLot(int id, const QVariant &destino, const Values &extra = {});

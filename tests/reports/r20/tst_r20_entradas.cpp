@@ -161,6 +161,18 @@ void tst_R20Entradas::byPieceType_data()
         receivedQuarter(p, true);
     }) << reportDay() << QStringList{"TRASEIRO SERROTE|10|4321-030324|03/03/2024|05/03/2024|CSI-51|1|50|4321"}
                                                                                  << QStringList{};
+    QTest::newRow("received, tracked twice, once to a destination not on file: counted once, the reception's")
+        << Scenario([](R20Plant &p) {
+               qualifyingOrder(p);
+               receivedQuarter(p, true);
+               p.insert("ZELTA_VEN.RECEPCAO_PRODUTO", {{"ID_RECEPCAO_PRODUTO", 91}, {"ID_DESTINO_ABATE", 99}});
+               p.insert("ZELTA_PCP.RECEPCAO_ITEM_RASTREADO", {{"ID_RECEPCAO_ITEM_RASTREADO", 91},
+                                                             {"ID_RECEPCAO_PRODUTO", 91},
+                                                             {"ID_ITEM_RECEPCAO_PRODUTO", 90},
+                                                             {"SIF", 6666}});
+           })
+        << reportDay() << QStringList{"TRASEIRO SERROTE|10|4321-030324|03/03/2024|05/03/2024|CSI-51|1|50|4321"}
+        << QStringList{};
     QTest::newRow("received, quartered, without tracked record: the lot's SIF") << Scenario([](R20Plant &p) {
         qualifyingOrder(p);
         receivedQuarter(p, true);

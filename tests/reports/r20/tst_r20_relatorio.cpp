@@ -2,9 +2,14 @@
 // report holds, its figures, the US lot code, the inspection and traceability texts and the order of
 // its rows. Each case is a scenario, the form's filters and the rows expected.
 #include "R20Scenario.h"
+#include "platform/db/Query.h"
 #include "session/U_Global_Library.h"
 
+#include <QFile>
+#include <QScopeGuard>
 #include <QTest>
+#include <algorithm>
+#include <ctime>
 
 namespace {
 
@@ -86,6 +91,9 @@ private slots:
     void rowOrder_data();
     void rowOrder() { check({"OP", "HABILITACAO", "DESTINO", "CODIGO_PRODUTO"}); }
     void equalGroupsStayApart();
+    void sameRowsAsTheOneStepStatement_data();
+    void sameRowsAsTheOneStepStatement();
+    void dayWhoseMidnightTheClockSkipped();
 
 private:
     static void addColumns();
@@ -400,6 +408,106 @@ void tst_R20Relatorio::equalGroupsStayApart()
     QStringList rows;
     R20_STEP(rows = relatorio(usBoxes({{500, 7}, {501, 8}}), reportDay(), kFigures + QStringList{"ID_LOTE_SEPARACAO"}));
     QCOMPARE(rows, (QStringList{"1234|1|20|20|10|2,00|<null>", "1234|1|20|20|10|2,00|<null>"}));
+}
+
+// The report adds the lots up per item, day and separation lot before grouping them by the texts of
+// their group. The reference statement groups every lot once, as the data are defined; both must give
+// the same rows on data the ERP allows and the sample plant never makes: a box weighed again by the
+// scales (under a pre-label outside any separation lot, or in the same lot), a separation lot without
+// a date.
+void tst_R20Relatorio::sameRowsAsTheOneStepStatement_data()
+{
+    QTest::addColumn<Scenario>("scenario");
+    QTest::addColumn<bool>("quebraLoteEua");
+    const Scenario reweighed = [](R20Plant &p) {
+        usBoxes({{500, 7}, {500, 7}, {501, 8}, {0, 0}})(p);  // order 10, boxes 1 to 4
+        p.item(101, 10, 2001, kVendaUe);                      // and a box of another item
+        p.box(5, 101);
+        p.labelAgain(1, 11, QVariant());   // box 1: in lot 500, and once more outside any lot
+        p.labelAgain(2, 12, 500);          // box 2: twice in lot 500
+        p.labelAgain(4, 14, QVariant());   // box 4: twice outside any lot
+    };
+    const Scenario undated = [](R20Plant &p) {
+        p.order(10);
+        p.item(100, 10, kProdutoEua, kVendaEua);
+        p.separationLot(500, kProdutoEua, QDate(), 7);
+        p.separationLot(501, kProdutoEua, kDia, 7);
+        for (int box = 1; box <= 4; ++box) p.box(box, 100);
+        p.labelBox(1, 500);
+        p.labelBox(2, 500);
+        p.labelBox(3, 501);
+        p.labelBox(4, QVariant());
+        p.labelAgain(4, 14, 500);
+    };
+    for (const bool quebra : {true, false}) {
+        const char *suffix = quebra ? ", US lots split" : ", not split";
+        QTest::addRow("boxes weighed again%s", suffix) << reweighed << quebra;
+        QTest::addRow("separation lot without a date%s", suffix) << undated << quebra;
+    }
+}
+
+void tst_R20Relatorio::sameRowsAsTheOneStepStatement()
+{
+    QFETCH(Scenario, scenario);
+    QFETCH(bool, quebraLoteEua);
+    const QStringList all = {"SIF", "CODIGO_RASTREABILIDADE", "REFERENCIA_RASTREABILIDADE", "VOLUME", "PESO",
+                             "MEDIA_VOLUME", "MEDIA_PECAS", "DATA_PRODUCAO", "CODIGO_PRODUTO", "DESCRICAO_PRODUTO",
+                             "CONSERVACAO", "HABILITACAO", "TIPO_PROCESSO", "PROCESSO", "NOME_USUARIO",
+                             "QUANTIDADE", "OP", "DESTINO", "ID_LOTE_SEPARACAO"};
+    m_erp->write(scenario);
+    r20::TR20Run run;
+    QStringList report, reference;
+    R20_STEP({
+        run.estagia(filtrosDe(reportDay([&](R20Filters &f) { f.quebraLoteEua = quebraLoteEua; })));
+        run.abreRelatorio();
+        report = rowsOf(*run.cds_Relatorio, all);
+
+        QFile file(qEnvironmentVariable("R20_TEST_DATA") + QStringLiteral("/reference/Q_Relatorio.sql"));
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+        platform::db::Query oneStep(Global_Library->DBXConnection);
+        oneStep.setSql(QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')));
+        for (const platform::db::Param &param : run.Q_Relatorio->params()) oneStep.setParam(param.name, param.value, param.type);
+        oneStep.open();
+        reference = rowsOf(oneStep, all);
+    });
+    QVERIFY(!reference.isEmpty());
+    std::sort(report.begin(), report.end());
+    std::sort(reference.begin(), reference.end());
+    QCOMPARE(report, reference);
+}
+
+// In Brazil daylight saving began at midnight until 2018: on 04/11/2018 the local clock went from
+// 23:59:59 to 01:00, so that day has no local midnight. The day is still a day: chosen as start and as
+// end of the production range, it reports its own boxes, prints its date and asks the entries of that
+// date.
+void tst_R20Relatorio::dayWhoseMidnightTheClockSkipped()
+{
+    const QByteArray zone = qgetenv("TZ");
+    const auto restore = qScopeGuard([&] {
+        if (zone.isNull()) qunsetenv("TZ");
+        else qputenv("TZ", zone);
+        tzset();
+    });
+    qputenv("TZ", "America/Sao_Paulo");
+    tzset();
+    const QDate skipped(2018, 11, 4);
+    QVERIFY(!QDateTime(skipped, QTime(0, 0)).isValid());  // the time zone data know the change
+
+    m_erp->write([&](R20Plant &p) {
+        for (const int day : {3, 4, 5}) {
+            p.order(day * 10);
+            p.item(day * 100, day * 10, 2001, kVendaUe);
+            p.box(day, day * 100, {{"DATA_PRODUCAO", QDate(2018, 11, day).toString(QStringLiteral("yyyy-MM-dd 00:00:00"))}});
+        }
+    });
+    r20::TR20Run run;
+    R20_STEP({
+        run.estagia(filtrosDe(reportDay([&](R20Filters &f) { f.producaoInicio = f.producaoFim = skipped; })));
+        run.abreRelatorio();
+        QCOMPARE(rowsOf(*run.cds_Relatorio, {"OP", "DATA_PRODUCAO", "VOLUME"}), QStringList{"40|04/11/2018|1"});
+        run.reabreEntradas();
+    });
+    QCOMPARE(run.Q_RelEntradas->paramByName(QStringLiteral("DATA_PRODUCAO")).value.toString(), QStringLiteral("2018-11-04"));
 }
 
 QTEST_GUILESS_MAIN(tst_R20Relatorio)

@@ -52,10 +52,15 @@ SELECT X.DESCRICAO,
           JOIN ZELTA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = LP.CODIGO_EMPRESA
           -- tracked reception (TR) of a quartered lot: its reception item, tracked record, reception and
           -- the destination DT of that reception. The lot has one only when the whole chain is there: the
-          -- values of the chain count only when DT is found.
+          -- values of the chain count only when DT is found, and a tracked record joins only with a
+          -- complete chain behind it (an item tracked twice gives no row for an incomplete record).
           LEFT JOIN ZELTA_PCP.LOTE_ENTRADA LT ON LT.ID_LOTE_ENTRADA = Q.ID_LOTE_ENTRADA
           LEFT JOIN ZELTA_VEN.ITEM_RECEPCAO_PRODUTO IRP ON IRP.ID_ITEM_RECEPCAO_PRODUTO = LT.ID_ITEM_RECEPCAO_PRODUTO
           LEFT JOIN ZELTA_PCP.RECEPCAO_ITEM_RASTREADO RIR ON RIR.ID_ITEM_RECEPCAO_PRODUTO = IRP.ID_ITEM_RECEPCAO_PRODUTO
+                    AND EXISTS (SELECT 1
+                                  FROM ZELTA_VEN.RECEPCAO_PRODUTO RPC
+                                  JOIN ZELTA_PEC.DESTINO_ABATE DTC ON DTC.ID_DESTINO_ABATE = RPC.ID_DESTINO_ABATE
+                                 WHERE RPC.ID_RECEPCAO_PRODUTO = RIR.ID_RECEPCAO_PRODUTO)
           LEFT JOIN ZELTA_VEN.RECEPCAO_PRODUTO RP ON RP.ID_RECEPCAO_PRODUTO = RIR.ID_RECEPCAO_PRODUTO
           LEFT JOIN ZELTA_PEC.DESTINO_ABATE DT ON DT.ID_DESTINO_ABATE = RP.ID_DESTINO_ABATE
          WHERE TP.ID_TABELA_PCP = :ID_TABELA_PCP

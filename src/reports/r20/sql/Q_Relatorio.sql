@@ -6,7 +6,8 @@
 -- per distinct combination of its columns.
 -- Branch A adds the lots up in two steps: first per order item, day and separation lot, with small
 -- keys, then those sums per group. Sorting every lot with the texts of its group took most of the time
--- of a long history; the groups and their figures are the same.
+-- of a long history; the groups and their figures are the same, on any data: every key of a group is
+-- a column of a row found by its primary key from the item or the order, or a key of the first step.
 SELECT V.SIF,
        V.CODIGO_RASTREABILIDADE,
        V.REFERENCIA_RASTREABILIDADE,
@@ -58,7 +59,7 @@ SELECT V.SIF,
                TP.ID_TABELA_PCP OP,
                NVL(PA.DESCRICAO, 'MERCADO INTERNO') DESTINO,
                -- US lot: the date of the separation lot (ddmmyy), the product code, its sequence in two digits.
-               CASE WHEN :AGRUPA_LOTE_EUA = 1 AND LG.DATA_LOTE IS NOT NULL
+               CASE WHEN LG.EM_LOTE_EUA = 1
                     THEN TO_CHAR(LG.DATA_LOTE, 'DDMMYY') || TO_CHAR(P.CODIGO_PRODUTO) || LPAD(LG.SEQUENCIA_LOTE, 2, '0')
                END ID_LOTE_SEPARACAO
           FROM (
@@ -66,6 +67,12 @@ SELECT V.SIF,
                 -- day and separation lot: the item fixes the product, its family and its sales order, the
                 -- order fixes the line and the company, so the groups below only gather these sums
                 SELECT TP.ID_TABELA_PCP, I.ID_ITEM_TABELA_PCP, L.DATA_PRODUCAO, LS.SEQUENCIA_LOTE, LS.DATA_LOTE,
+                       -- 1 when the US lot code is asked for and the lot belongs to a separation lot, dated
+                       -- or not: the code then stands, and it is a grouping key of its own
+                       CASE WHEN :AGRUPA_LOTE_EUA = 1
+                            THEN CASE WHEN LS.ID_LOTE_SEPARACAO IS NOT NULL THEN 1 ELSE 0 END
+                            ELSE 0
+                       END EM_LOTE_EUA,
                        SUM(L.QUANTIDADE) QUANTIDADE, COUNT(*) VOLUME, SUM(L.PESO) PESO
                   FROM ZELTA_PCP.LOTE_ENTRADA L
                   JOIN ZELTA_PCP.TABELA_PCP TP ON TP.ID_TABELA_PCP = L.ID_TABELA_PCP
@@ -77,10 +84,13 @@ SELECT V.SIF,
                   JOIN ZELTA_PCP.FAMILIA F ON F.ID_FAMILIA = G.ID_FAMILIA
                   JOIN ZELTA_PCP.LINHA_PRODUCAO LP ON LP.ID_LINHA_PRODUCAO = TP.ID_LINHA_PRODUCAO
                   JOIN ZELTA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = LP.CODIGO_EMPRESA
-                  -- Separation lot of the output lot (US lots): separation lot, pre-label, automatic production.
-                  LEFT JOIN ZELTA_PCP.PRODUCAO_AUTOMATICA PAU ON PAU.ID_LOTE_ENTRADA = L.ID_LOTE_ENTRADA
-                  LEFT JOIN ZELTA_PCP.PRE_ETIQUETA PE ON PE.ID_PRE_ETIQUETA = PAU.ID_PRE_ETIQUETA
-                  LEFT JOIN ZELTA_PCP.LOTE_SEPARACAO LS ON LS.ID_LOTE_SEPARACAO = PE.ID_LOTE_SEPARACAO
+                  -- Separation lots of the output lot (US lots): a row per complete chain of separation lot,
+                  -- pre-label and automatic production, none when no chain is complete
+                  LEFT JOIN (SELECT PAU.ID_LOTE_ENTRADA, LSP.ID_LOTE_SEPARACAO, LSP.SEQUENCIA_LOTE, LSP.DATA_LOTE
+                               FROM ZELTA_PCP.LOTE_SEPARACAO LSP
+                               JOIN ZELTA_PCP.PRE_ETIQUETA PE ON PE.ID_LOTE_SEPARACAO = LSP.ID_LOTE_SEPARACAO
+                               JOIN ZELTA_PCP.PRODUCAO_AUTOMATICA PAU ON PAU.ID_PRE_ETIQUETA = PE.ID_PRE_ETIQUETA
+                            ) LS ON LS.ID_LOTE_ENTRADA = L.ID_LOTE_ENTRADA
                  WHERE TP.ID_TABELA_PCP IN (SELECT NUMERO FROM ZELTA.CLAUSULA_IN WHERE CHAVE = 1)
                    AND LP.TIPO_PROCESSO = 'D'
                    AND P.CODIGO_PRODUTO = DECODE(:CODIGO_PRODUTO, 0, P.CODIGO_PRODUTO, :CODIGO_PRODUTO)
@@ -95,7 +105,8 @@ SELECT V.SIF,
                    AND L.ID_ITEM_LOTE_DEVOLUCAO IS NULL
                    AND L.ID_ITEM_RECEPCAO_PRODUTO IS NULL
                    AND TP.ID_TABELA_PCP NOT IN (SELECT NUMERO FROM ZELTA.CLAUSULA_IN WHERE CHAVE = 4 AND NUMERO IS NOT NULL)
-                 GROUP BY TP.ID_TABELA_PCP, I.ID_ITEM_TABELA_PCP, L.DATA_PRODUCAO, LS.SEQUENCIA_LOTE, LS.DATA_LOTE
+                 GROUP BY TP.ID_TABELA_PCP, I.ID_ITEM_TABELA_PCP, L.DATA_PRODUCAO, LS.SEQUENCIA_LOTE, LS.DATA_LOTE,
+                          CASE WHEN LS.ID_LOTE_SEPARACAO IS NOT NULL THEN 1 ELSE 0 END
                ) LG
           -- each key below finds the one row the grouping above has joined: outer joins keep the sums
           -- first and look each row up by its key
@@ -122,7 +133,7 @@ SELECT V.SIF,
                   I.CODIGO_EMPRESA,
                   -- the US lot expression is made of these and the product code; grouping by them
                   -- splits the rows of a product per separation lot whether or not the switch is on
-                  LG.SEQUENCIA_LOTE, LG.DATA_LOTE
+                  LG.SEQUENCIA_LOTE, LG.DATA_LOTE, LG.EM_LOTE_EUA
         UNION ALL
         -- B: production orders without outputs (key 4), with zeros; no other filter
         SELECT DISTINCT
