@@ -84,13 +84,17 @@ SELECT V.SIF,
                   JOIN ZELTA_PCP.FAMILIA F ON F.ID_FAMILIA = G.ID_FAMILIA
                   JOIN ZELTA_PCP.LINHA_PRODUCAO LP ON LP.ID_LINHA_PRODUCAO = TP.ID_LINHA_PRODUCAO
                   JOIN ZELTA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = LP.CODIGO_EMPRESA
-                  -- Separation lots of the output lot (US lots): a row per complete chain of separation lot,
-                  -- pre-label and automatic production, none when no chain is complete
-                  LEFT JOIN (SELECT PAU.ID_LOTE_ENTRADA, LSP.ID_LOTE_SEPARACAO, LSP.SEQUENCIA_LOTE, LSP.DATA_LOTE
-                               FROM ZELTA_PCP.LOTE_SEPARACAO LSP
-                               JOIN ZELTA_PCP.PRE_ETIQUETA PE ON PE.ID_LOTE_SEPARACAO = LSP.ID_LOTE_SEPARACAO
-                               JOIN ZELTA_PCP.PRODUCAO_AUTOMATICA PAU ON PAU.ID_PRE_ETIQUETA = PE.ID_PRE_ETIQUETA
-                            ) LS ON LS.ID_LOTE_ENTRADA = L.ID_LOTE_ENTRADA
+                  -- Separation lots of the output lot (US lots): a row per automatic production whose
+                  -- pre-label is in a separation lot (the chain complete), one row without any when none is.
+                  -- Pre-label and separation lot are found by their ids, so each such production gives one row.
+                  LEFT JOIN ZELTA_PCP.PRODUCAO_AUTOMATICA PAU
+                         ON PAU.ID_LOTE_ENTRADA = L.ID_LOTE_ENTRADA
+                        AND EXISTS (SELECT 1
+                                      FROM ZELTA_PCP.PRE_ETIQUETA PEC
+                                      JOIN ZELTA_PCP.LOTE_SEPARACAO LSC ON LSC.ID_LOTE_SEPARACAO = PEC.ID_LOTE_SEPARACAO
+                                     WHERE PEC.ID_PRE_ETIQUETA = PAU.ID_PRE_ETIQUETA)
+                  LEFT JOIN ZELTA_PCP.PRE_ETIQUETA PE ON PE.ID_PRE_ETIQUETA = PAU.ID_PRE_ETIQUETA
+                  LEFT JOIN ZELTA_PCP.LOTE_SEPARACAO LS ON LS.ID_LOTE_SEPARACAO = PE.ID_LOTE_SEPARACAO
                  WHERE TP.ID_TABELA_PCP IN (SELECT NUMERO FROM ZELTA.CLAUSULA_IN WHERE CHAVE = 1)
                    AND LP.TIPO_PROCESSO = 'D'
                    AND P.CODIGO_PRODUTO = DECODE(:CODIGO_PRODUTO, 0, P.CODIGO_PRODUTO, :CODIGO_PRODUTO)
