@@ -1,16 +1,10 @@
 #include "platform/db/embedded/OracleRewriter.h"
 
-#include "platform/db/DbTypes.h"
-#include "platform/db/embedded/SqlTokenizer.h"
+#include "platform/db/embedded/OracleRewriter_p.h"
 
 #include <QRegularExpression>
 
-namespace platform::db::embedded {
-
-namespace {
-
-// Parentheses and CASE ... END nested deeper than this are refused.
-constexpr int kMaxNesting = 100;
+namespace platform::db::embedded::rewriting {
 
 // Words that never start an operand, so an expression chain stops before them.
 const QSet<QString> &keywords()
@@ -39,95 +33,6 @@ QString quoteLiteral(const QString &text)
     q.replace(QLatin1Char('\''), QLatin1String("''"));
     return QLatin1Char('\'') + q + QLatin1Char('\'');
 }
-
-class Rewriter {
-public:
-    Rewriter(const TokenizedSql &sql, const RewriteContext &context)
-        : m_sql(sql), m_tok(sql.tokens), m_n(int(sql.tokens.size())), m_context(context)
-    {
-        matchPairs();
-    }
-
-    RewrittenCommand run();
-
-private:
-    struct Chain {
-        QList<int> begins, ends;  // terms
-        QList<int> ops;           // operator between term k and k + 1
-    };
-
-    [[noreturn]] void fail(const QString &message) const { throw DbError(message, m_sql.source); }
-
-    bool isWord(int i, const char *word) const
-    {
-        return i >= 0 && i < m_n && m_tok[i].kind == TokenKind::Word && m_tok[i].value == QLatin1String(word);
-    }
-    bool isOperator(int i, const char *op) const
-    {
-        return i >= 0 && i < m_n && m_tok[i].kind == TokenKind::Operator && m_tok[i].value == QLatin1String(op);
-    }
-    bool isAdditive(int i) const { return isOperator(i, "+") || isOperator(i, "-") || isOperator(i, "||"); }
-    bool isMultiplicative(int i) const { return isOperator(i, "*") || isOperator(i, "/"); }
-    bool isComparison(int i) const
-    {
-        for (const char *op : {"=", "<>", "!=", "^=", "<", ">", "<=", ">="})
-            if (isOperator(i, op)) return true;
-        return false;
-    }
-
-    void matchPairs();
-    int parsePrimary(int i, int e) const;
-    int parseFactor(int i, int e) const;
-    int parseTerm(int i, int e) const;
-    int parseChain(int i, int e, Chain *chain) const;
-    int nameEnd(int i, int e) const;  // end of a dotted name starting at i
-    QString qualifiedName(int begin, int end) const;
-
-    QString tokenText(int i);
-    QString out(int i) { return m_sql.trivia(i) + tokenText(i); }
-    QString sequence(int begin, int end);
-    QString emitChain(const Chain &chain);
-    QString emitTerm(int begin, int end, bool lead);
-    QString emitFactor(int begin, int end, bool lead);
-    QString emitPrimary(int begin, int end, bool lead);
-    QString literal(int i);
-    bool comparedLiteral(int i) const;
-    QString parameterMark(const QString &name);
-    int emitOperand(const Chain &left, int j, int end, QString &r);
-    bool numberOperand(const Chain &chain) const;
-    bool textLiteral(const Chain &chain) const;
-    QString paddedLiteral(int i) const;
-    bool simpleOperand(int begin, int end) const;
-    bool holdsQuery(int begin, int end) const;
-    struct SemiJoin {
-        int lhsEnd, close, column, columnEnd, from, where;
-    };
-    bool semiJoinAt(int i, int end, SemiJoin &join) const;
-    int whereOfConjunct(int i) const;
-    bool pinnedByParameter(int where, int i) const;
-    bool endsWhere(int k) const;
-    QString emitSemiJoin(int i, const SemiJoin &join);
-    QString bare(const QString &emitted, int token) const { return emitted.mid(m_sql.trivia(token).size()); }
-    QString emitDecode(int open, int close);
-    QString emitTrim(int open, int close);
-
-    SqliteStatement statement(const QString &sql)
-    {
-        SqliteStatement s{sql, m_params};
-        m_params.clear();
-        return s;
-    }
-    RewrittenCommand block();
-    RewrittenCommand setRole();
-
-    const TokenizedSql &m_sql;
-    const QList<Token> &m_tok;
-    const int m_n;
-    const RewriteContext &m_context;
-    QList<int> m_match;  // '(' -> its ')', CASE -> its END, else -1
-    QList<int> m_opener;  // ')' -> its '(', END -> its CASE, else -1
-    QStringList m_params;
-};
 
 void Rewriter::matchPairs()
 {
@@ -282,6 +187,16 @@ QString Rewriter::literal(int i)
     return written.startsWith(QLatin1Char('\'')) ? written : quoteLiteral(t.value);
 }
 
+// Whether token k is a word that ends the clause before it: grouping, a set operator, ordering, a row
+// limit or a window's frame. A WHERE clause ends there, and so does an ORDER BY list.
+bool Rewriter::endsClause(int k) const
+{
+    for (const char *w : {"GROUP", "HAVING", "UNION", "INTERSECT", "MINUS", "EXCEPT", "ORDER", "FETCH", "LIMIT",
+                          "OFFSET", "CONNECT", "START", "FOR", "ROWS", "RANGE"})
+        if (isWord(k, w)) return true;
+    return false;
+}
+
 QString Rewriter::sequence(int begin, int end)
 {
     QString r;
@@ -303,8 +218,7 @@ QString Rewriter::sequence(int begin, int end)
         if (inOrderBy) {
             if (m_tok[i].kind == TokenKind::Comma) {
                 finishItem();
-            } else if (isWord(i, "LIMIT") || isWord(i, "OFFSET") || isWord(i, "FETCH") || isWord(i, "FOR") ||
-                       isWord(i, "ROWS") || isWord(i, "RANGE") || m_tok[i].kind == TokenKind::Semicolon) {
+            } else if (endsClause(i) || m_tok[i].kind == TokenKind::Semicolon) {
                 finishItem();
                 inOrderBy = false;
             } else if (isWord(i, "DESC")) {
@@ -343,119 +257,6 @@ QString Rewriter::sequence(int begin, int end)
     }
     finishItem();
     return r;
-}
-
-// "A.B IN (SELECT C FROM T [X] WHERE ...)" standing as a conjunct of a WHERE clause (reached from its
-// WHERE through AND alone, not under NOT) that also has the conjunct "A.B = :P" becomes
-// "EXISTS (SELECT 1 FROM T [X] WHERE (...) AND C = A.B)". There a NULL and a false IN both drop the row,
-// so the meaning is the same; but SQLite builds the list of an IN again on every execution of a prepared
-// statement (thousands of staged keys for every production order of a report), where the EXISTS is one
-// index lookup for the one value the parameter pins. Without that pin the list is better left alone:
-// it drives the lookups of the outer table, where an EXISTS would be tried on every row. Only the plain
-// shape is taken: one column of one table, a qualified outer column that the subquery's table cannot
-// capture, no grouping or set operator.
-bool Rewriter::semiJoinAt(int i, int end, SemiJoin &join) const
-{
-    const auto word = [&](int k) {
-        return k < end && m_tok[k].kind == TokenKind::Word && !keywords().contains(m_tok[k].value);
-    };
-    if (!word(i) || m_tok.value(i + 1).kind != TokenKind::Dot || !word(i + 2) || !isWord(i + 3, "IN")) return false;
-    join.lhsEnd = i + 3;
-    const int open = i + 4;
-    if (open >= end || m_tok[open].kind != TokenKind::LParen || !isWord(open + 1, "SELECT")) return false;
-    join.close = m_match[open];
-    if (join.close < 0 || join.close >= end || !pinnedByParameter(whereOfConjunct(i), i)) return false;
-    join.column = open + 2;
-    join.columnEnd = join.column + 1;
-    if (!word(join.column)) return false;
-    if (m_tok.value(join.columnEnd).kind == TokenKind::Dot && word(join.columnEnd + 1)) join.columnEnd += 2;
-    join.from = join.columnEnd;
-    if (!isWord(join.from, "FROM") || !word(join.from + 1)) return false;
-    int k = nameEnd(join.from + 1, join.close);
-    const QString table = m_tok[k - 1].value;
-    QString alias;
-    if (word(k)) alias = m_tok[k++].value;
-    join.where = k;
-    if (!isWord(join.where, "WHERE")) return false;
-    // The outer column's qualifier must not name the subquery's table, nor may the column's qualifier
-    // name anything else.
-    const QString outer = m_tok[i].value;
-    if (outer == table || outer == alias) return false;
-    if (join.columnEnd - join.column == 3 && m_tok[join.column].value != (alias.isEmpty() ? table : alias)) return false;
-    for (k = join.where + 1; k < join.close; ++k) {
-        if (m_match[k] > k) {
-            k = m_match[k];
-            continue;
-        }
-        if (m_tok[k].kind == TokenKind::Comma || m_tok[k].kind == TokenKind::Semicolon || endsWhere(k)) return false;
-    }
-    return true;
-}
-
-// Whether token k starts what follows a WHERE clause at its level (grouping, a set operator, ordering...).
-bool Rewriter::endsWhere(int k) const
-{
-    for (const char *w : {"GROUP", "HAVING", "UNION", "INTERSECT", "MINUS", "EXCEPT", "ORDER", "FETCH", "LIMIT",
-                          "CONNECT", "START", "FOR"})
-        if (isWord(k, w)) return true;
-    return false;
-}
-
-// The WHERE of the clause whose conjunct starts at token i (between that WHERE and i, at i's own level of
-// parentheses, only AND joins conditions), or -1.
-int Rewriter::whereOfConjunct(int i) const
-{
-    if (!isWord(i - 1, "AND") && !isWord(i - 1, "WHERE")) return -1;
-    bool pastBetween = false;  // the AND before i is a conjunction, not BETWEEN's
-    for (int k = i - 1; k >= 0; --k) {
-        if (m_opener[k] >= 0) {
-            k = m_opener[k];
-            continue;
-        }
-        if (isWord(k, "WHERE")) return k;
-        if (isWord(k, "BETWEEN") && !pastBetween) return -1;
-        if (isWord(k, "AND") && k < i - 1) pastBetween = true;
-        const Token &t = m_tok[k];
-        if (t.kind == TokenKind::LParen || t.kind == TokenKind::Comma || t.kind == TokenKind::Semicolon) return -1;
-        for (const char *w : {"OR", "ON", "HAVING", "SELECT", "FROM", "WHEN", "THEN", "ELSE", "SET", "CONNECT", "START"})
-            if (isWord(k, w)) return -1;
-    }
-    return -1;
-}
-
-// Whether the WHERE clause at `where` has, at its own level, the conjunct "A.B = :P" (or ":P = A.B")
-// for the qualified column A.B at token i, which then stands for one value.
-bool Rewriter::pinnedByParameter(int where, int i) const
-{
-    if (where < 0) return false;
-    const auto column = [&](int k) {
-        return k + 2 < m_n && m_tok[k].kind == TokenKind::Word && m_tok[k].value == m_tok[i].value &&
-               m_tok[k + 1].kind == TokenKind::Dot && m_tok[k + 2].kind == TokenKind::Word &&
-               m_tok[k + 2].value == m_tok[i + 2].value;
-    };
-    const auto param = [&](int k) { return k < m_n && m_tok[k].kind == TokenKind::Param; };
-    for (int k = where + 1; k < m_n; ++k) {
-        if (m_match[k] > k) {
-            k = m_match[k];
-            continue;
-        }
-        if (m_opener[k] >= 0 || m_tok[k].kind == TokenKind::Semicolon || endsWhere(k)) return false;  // the clause's end
-        if (!isWord(k - 1, "WHERE") && !isWord(k - 1, "AND")) continue;
-        if ((column(k) && isOperator(k + 3, "=") && param(k + 4)) ||
-            (param(k) && isOperator(k + 1, "=") && column(k + 2)))
-            return true;
-    }
-    return false;
-}
-
-QString Rewriter::emitSemiJoin(int i, const SemiJoin &join)
-{
-    QString r = m_sql.trivia(i) + QStringLiteral("EXISTS (SELECT 1") + sequence(join.from, join.where) + out(join.where) +
-                QStringLiteral(" (") + bare(sequence(join.where + 1, join.close), join.where + 1) + QStringLiteral(") AND ");
-    for (int k = join.column; k < join.columnEnd; ++k) r += tokenText(k);
-    r += QStringLiteral(" = ");
-    for (int k = i; k < join.lhsEnd; ++k) r += tokenText(k);
-    return r + QStringLiteral(")");
 }
 
 QString Rewriter::emitChain(const Chain &chain)
@@ -781,12 +582,14 @@ RewrittenCommand Rewriter::run()
     return command;
 }
 
-}  // namespace
+}  // namespace platform::db::embedded::rewriting
+
+namespace platform::db::embedded {
 
 RewrittenCommand rewriteOracleSql(const QString &sql, const RewriteContext &context)
 {
     const TokenizedSql tokens = tokenizeSql(sql);
-    return Rewriter(tokens, context).run();
+    return rewriting::Rewriter(tokens, context).run();
 }
 
 QString statementForMessages(const QString &sql)
