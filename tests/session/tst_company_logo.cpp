@@ -1,6 +1,7 @@
 // The company logo as the ERP stores it (a Windows bitmap): whole bitmaps load; a cut one gives no
 // logo at all rather than half a picture. Through the recording Oracle stand-in.
 #include "RecordingDriver.h"
+#include "RecordingSession.h"
 #include "session/DatabaseRoutines.h"
 #include "session/U_Global_Library.h"
 
@@ -32,16 +33,11 @@ class TestCompanyLogo : public QObject {
 private slots:
     void initTestCase()
     {
-        recording::install();
-        Global_Library = new TGlobal_Library;
-        Global_Library->setRolePassword(QStringLiteral("ROLE"));
-        Global_Library->DBXConnection->open();
+        recording::openSession();
     }
     void cleanupTestCase()
     {
-        delete Global_Library;
-        Global_Library = nullptr;
-        recording::uninstall();
+        recording::closeSession();
     }
 
     void onlyWholeBitmaps_data()

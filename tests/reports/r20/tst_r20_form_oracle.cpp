@@ -2,6 +2,7 @@
 // the line list, the three pickers, the production-order collection, the issue-date switch and the
 // batched staging. Each is also parsed by the Oracle grammar with every statement the tests capture.
 #include "RecordingDriver.h"
+#include "RecordingSession.h"
 #include "platform/Formats.h"
 #include "platform/ui/ModalDriver.h"
 #include "reports/r20/R20Run.h"
@@ -59,20 +60,15 @@ private slots:
     void initTestCase()
     {
         platform::setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
-        recording::install();
-        recording::setResponder(answer);
-        Global_Library = new TGlobal_Library;
-        Global_Library->setRolePassword(QStringLiteral("ROLE"));
-        Global_Library->DBXConnection->open();
+        recording::setResponder(answer);  // from the connect on
+        recording::openSession();
         F_PesquisaGlobal7Report = new Picker;
     }
     void cleanupTestCase()
     {
         delete F_PesquisaGlobal7Report;
         F_PesquisaGlobal7Report = nullptr;
-        delete Global_Library;
-        Global_Library = nullptr;
-        recording::uninstall();
+        recording::closeSession();
     }
     void init()
     {

@@ -6,6 +6,7 @@
 // where a QDate or QDateTime would reach it as a timestamp with time zone.
 #include "R20TestRun.h"
 #include "RecordingDriver.h"
+#include "RecordingSession.h"
 #include "reports/r20/R20Queries.h"
 #include "session/U_Global_Library.h"
 
@@ -67,16 +68,11 @@ class tst_R20QueriesOracle : public QObject {
 private slots:
     void initTestCase()
     {
-        recording::install();
-        Global_Library = new TGlobal_Library;
-        Global_Library->setRolePassword(QStringLiteral("ROLE"));
-        Global_Library->DBXConnection->open();
+        recording::openSession();
     }
     void cleanupTestCase()
     {
-        delete Global_Library;
-        Global_Library = nullptr;
-        recording::uninstall();
+        recording::closeSession();
     }
 
     void textArrivesUnchanged_data();
