@@ -230,7 +230,7 @@ QByteArray resultDigest(platform::db::Query &query)
 void explainFile(const R20Filters &filters, const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw platform::db::DbError(QStringLiteral("Não foi possível ler %1.").arg(path));
+    if (!file.open(QIODevice::ReadOnly)) throw platform::Error(QStringLiteral("Não foi possível ler %1.").arg(path));
     const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
     r20::TR20Run run;
     run.estagia(filtrosDe(filters));
@@ -406,6 +406,10 @@ int main(int argc, char *argv[])
     } catch (const platform::db::DbError &error) {
         closeAll();
         std::fprintf(stderr, "bench_r20: %s\n%s\n", qUtf8Printable(error.message()), qUtf8Printable(error.statement()));
+        return 1;
+    } catch (const platform::Error &error) {
+        closeAll();
+        std::fprintf(stderr, "bench_r20: %s\n", qUtf8Printable(error.message()));
         return 1;
     }
 }

@@ -4,11 +4,13 @@
 #include "platform/ui/Glyphs.h"
 #include "platform/ui/HandlerDispatch.h"
 #include "platform/ui/SilentAbort.h"
+#include "platform/ui/ToolButtons.h"
 
 #include <QApplication>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScopedValueRollback>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -59,20 +61,7 @@ TCF_Print_Form7::~TCF_Print_Form7()
 QToolButton *TCF_Print_Form7::addButton(const QString &name, const QString &caption, const QString &hint,
                                         const QIcon &icon)
 {
-    auto *button = new QToolButton(ToolBar1);
-    button->setObjectName(name);
-    button->setText(caption);
-    button->setToolTip(hint);
-    button->setIcon(icon);
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);  // a click does not take the focus from the edited field
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    QFont font = button->font();
-    font.setBold(true);
-    button->setFont(font);
-    // At least 65 x 26, wider when the bold caption needs it.
-    button->setFixedSize(qMax(65, button->sizeHint().width()), 26);
-    button->setStyleSheet(QStringLiteral("color: #000080;"));  // navy, as the tool bar's style sheet would hide a palette
+    QToolButton *button = platform::ui::captionButton(ToolBar1, name, caption, icon, hint, true);
     ToolBar1->addWidget(button);
     return button;
 }
@@ -100,11 +89,7 @@ void TCF_Print_Form7::executa(const std::function<void(QObject *)> &handler, QOb
     // Leaving the edited field runs its exit handler now, whatever it decides.
     if (QWidget *focused = focusWidget()) focused->clearFocus();
     if (BotaoClicado) throw platform::ui::SilentAbort();
-    BotaoClicado = true;
-    struct Release {
-        bool &flag;
-        ~Release() { flag = false; }
-    } release{BotaoClicado};
+    const QScopedValueRollback clicked(BotaoClicado, true);
     if (handler) handler(sender);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/ui/FormFont.h"
 #include "platform/ui/Glyphs.h"
 #include "platform/ui/HandlerDispatch.h"
+#include "platform/ui/ToolButtons.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -62,13 +63,8 @@ QIcon arrowGlyph(Arrow kind)
 
 QToolButton *speedButton(QWidget *parent, const QString &name, const QString &hint, const QIcon &icon, QSize size)
 {
-    auto *b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setToolTip(hint);
-    b->setIcon(icon);
-    b->setAutoRaise(true);  // flat
+    QToolButton *b = platform::ui::flatButton(parent, name, icon, hint);
     b->setFixedSize(size);
-    b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
 

@@ -27,7 +27,7 @@ int guarded(const std::function<void()> &operation)
         operation();
         g_lastError.clear();
         return 0;
-    } catch (const platform::db::DbError &e) {
+    } catch (const platform::Error &e) {
         message = e.message();
     } catch (const std::exception &e) {
         message = QString::fromUtf8(e.what());

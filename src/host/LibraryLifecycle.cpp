@@ -38,7 +38,7 @@ bool g_sessionCloserRegistered = false;
 
 [[noreturn]] void throwReleased()
 {
-    throw platform::db::DbError(QStringLiteral("A biblioteca já foi liberada (LibExit)."));
+    throw platform::Error(QStringLiteral("A biblioteca já foi liberada (LibExit)."));
 }
 
 // Destroys the two dialogs, then Global_Library (which closes the connection); each reference is
@@ -102,7 +102,7 @@ void ensureStarted()
     platform::applyProcessLocale();  // Brazilian Portuguese when the process has no locale of its own
     if (!QCoreApplication::instance()) g_ownApplication = new QApplication(g_argc, g_argv);
     else if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
-        throw platform::db::DbError(QStringLiteral("O programa hospedeiro criou uma aplicação Qt sem interface gráfica; "
+        throw platform::Error(QStringLiteral("O programa hospedeiro criou uma aplicação Qt sem interface gráfica; "
                                                    "a biblioteca do relatório R20 precisa de uma QApplication."));
     platform::loadQtTranslations();  // Qt's own texts in Portuguese, unless the host chose a language
     g_owner = new QWidget;
@@ -128,7 +128,7 @@ QWidget *ownerWindow()
 void dbSyncXE(const QString &connectionText)
 {
     ensureStarted();
-    if (!Global_Library) throw platform::db::DbError(QStringLiteral("A biblioteca já foi liberada (LibExit)."));
+    if (!Global_Library) throw platform::Error(QStringLiteral("A biblioteca já foi liberada (LibExit)."));
     const QStringList lines = connectionTextLines(connectionText);
     auto *connection = Global_Library->DBXConnection;
     connection->close();
@@ -152,14 +152,14 @@ void dbSyncXE(const QString &connectionText)
 void setEmpresa(double codigoEmpresa)
 {
     if (g_stage == Stage::Released) throwReleased();
-    if (!Global_Library) throw platform::db::DbError(QStringLiteral("A biblioteca não está conectada (DBSyncXE)."));
+    if (!Global_Library) throw platform::Error(QStringLiteral("A biblioteca não está conectada (DBSyncXE)."));
     Global_Library->SetEmpresa(codigoEmpresa);
 }
 
 void showR20(bool modal)
 {
     ensureStarted();
-    if (!Global_Library) throw platform::db::DbError(QStringLiteral("A biblioteca já foi liberada (LibExit)."));
+    if (!Global_Library) throw platform::Error(QStringLiteral("A biblioteca já foi liberada (LibExit)."));
     // Each call shows a new form, owned by the library's owner window.
     r20::ExibeRelatorio(new TF_RRastreabilidadeSinteseDesossaV6(g_owner), modal);
 }
@@ -167,14 +167,14 @@ void showR20(bool modal)
 int exportaR20(const QString &filtros, const QString &arquivo)
 {
     ensureStarted();
-    if (!Global_Library) throw platform::db::DbError(QStringLiteral("A biblioteca já foi liberada (LibExit)."));
+    if (!Global_Library) throw platform::Error(QStringLiteral("A biblioteca já foi liberada (LibExit)."));
     return r20::exportaRelatorio(filtros, arquivo, g_owner);
 }
 
 int imprimeR20(const QString &filtros, const QString &fila)
 {
     ensureStarted();
-    if (!Global_Library) throw platform::db::DbError(QStringLiteral("A biblioteca já foi liberada (LibExit)."));
+    if (!Global_Library) throw platform::Error(QStringLiteral("A biblioteca já foi liberada (LibExit)."));
     return r20::imprimeRelatorio(filtros, fila, g_owner);
 }
 

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
@@ -61,14 +62,11 @@ void TF_PesquisaGlobal7::buildWindow()
     layout->setSpacing(0);
 
     Panel_ToolBar = search::toolbarStrip(this, &ToolBar2);
-    B_OK = search::speedButton(ToolBar2, QStringLiteral("B_OK"), QStringLiteral("&OK"), platform::ui::glyph(Glyph::Ok));
-    B_Cancela = search::speedButton(ToolBar2, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"),
-                                    platform::ui::glyph(Glyph::Cancel));
-    ToolBar2->addSeparator();
-    B_Localiza = search::speedButton(ToolBar2, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
-                                     platform::ui::glyph(Glyph::Search), &localizaAction);
-    B_Localiza->setToolTip(QStringLiteral("Localiza um registro"));
-    B_Localiza->setEnabled(false);
+    const search::SearchToolButtons buttons = search::searchToolButtons(ToolBar2);
+    B_OK = buttons.ok;
+    B_Cancela = buttons.cancel;
+    B_Localiza = buttons.find;
+    localizaAction = buttons.findAction;
     layout->addWidget(Panel_ToolBar);
 
     Panel1 = new QFrame(this);
@@ -78,23 +76,14 @@ void TF_PesquisaGlobal7::buildWindow()
     searchLayout->setContentsMargins(6, 4, 6, 4);
     searchLayout->setHorizontalSpacing(6);
     searchLayout->setVerticalSpacing(3);
-    ComboBox1 = new QComboBox(Panel1);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setToolTip(QStringLiteral("Coluna da pesquisa"));
-    ComboBox2 = new QComboBox(Panel1);
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->setToolTip(QStringLiteral("Modo de comparação"));
-    ComboBox2->addItems(search::matchModes());
-    Word_Search = new QLineEdit(Panel1);
-    Word_Search->setObjectName(QStringLiteral("Word_Search"));
-    Word_Search->setToolTip(QStringLiteral("Texto a localizar"));
-    RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), Panel1);
-    RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
-    RadioMaiuscula->setChecked(true);
-    RadioMinuscula = new QRadioButton(QStringLiteral("Mi&núsculas"), Panel1);
-    RadioMinuscula->setObjectName(QStringLiteral("RadioMinuscula"));
-    RadioIdentico = new QRadioButton(QStringLiteral("&Idêntico"), Panel1);
-    RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
+    const search::SearchFields fields = search::searchFields(Panel1);
+    ComboBox1 = fields.column;
+    ComboBox2 = fields.mode;
+    Word_Search = fields.word;
+    const search::CaseButtons letterCase = search::caseButtons(Panel1);
+    RadioMaiuscula = letterCase.upper;
+    RadioMinuscula = letterCase.lower;
+    RadioIdentico = letterCase.identical;
     searchLayout->addWidget(ComboBox1, 0, 0);
     searchLayout->addWidget(ComboBox2, 0, 1);
     searchLayout->addWidget(Word_Search, 1, 0, 1, 2);
@@ -177,10 +166,7 @@ QVariant TF_PesquisaGlobal7::Open(const QString &SQL, int ResultField, int Defau
     query->setConnection(Global_Library ? Global_Library->DBXConnection : nullptr);
     query->setSql(lines);
     cdsMain->open();  // a failing statement goes to the caller; the dialog is not shown
-    struct CloseAtEnd {
-        ClientDataSet *ds;
-        ~CloseAtEnd() { ds->close(); }
-    } closeAtEnd{cdsMain};
+    const auto closeAtEnd = qScopeGuard([this] { cdsMain->close(); });
 
     if (Style == pgWordSearch) {
         localizaAction->setVisible(true);

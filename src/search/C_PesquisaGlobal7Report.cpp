@@ -7,7 +7,9 @@
 #include "platform/ui/Glyphs.h"
 #include "platform/ui/HandlerDispatch.h"
 #include "platform/ui/MessageBoxes.h"
+#include "platform/ui/ToolButtons.h"
 #include "platform/ui/WindowPlacement.h"
+#include "search/ColumnWidths.h"
 #include "search/FilterHeader.h"
 #include "search/PesquisaGridModel.h"
 #include "search/SearchStatement.h"
@@ -25,6 +27,7 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
@@ -45,53 +48,9 @@ namespace {
 constexpr int kGridColumns = 11;
 constexpr int kCheckColumnWidth = 41;
 
-// Widths for columns whose contents need `content` pixels, together filling `room`. More room than
-// they need is shared in proportion to their contents; less is taken from the widest ones first, so
-// that narrow columns (a three-letter code) keep their whole content.
-QList<int> shareByContent(const QList<int> &content, int room)
-{
-    QList<int> widths = content;
-    int total = 0;
-    for (int c : content) total += c;
-    if (content.isEmpty() || total <= 0 || room <= 0) return widths;
-    int given = 0;
-    if (total <= room) {
-        for (int i = 0; i < widths.size(); ++i) {
-            widths[i] = content[i] + int(qint64(room - total) * content[i] / total);
-            given += widths[i];
-        }
-    } else {
-        // The widest width w for which the columns capped at w fill the room.
-        QList<int> sorted = content;
-        std::sort(sorted.begin(), sorted.end());
-        int left = room, cap = sorted.last();
-        for (int i = 0; i < sorted.size(); ++i) {
-            const int others = int(sorted.size()) - i;
-            if (qint64(sorted[i]) * others > left) {
-                cap = left / others;
-                break;
-            }
-            left -= sorted[i];
-        }
-        for (int i = 0; i < widths.size(); ++i) {
-            widths[i] = std::min(content[i], cap);
-            given += widths[i];
-        }
-    }
-    // What rounding left over goes to the widest column.
-    const auto widest = std::max_element(widths.begin(), widths.end());
-    *widest += room - given;
-    return widths;
-}
-
 QToolButton *pictureButton(QWidget *parent, const QString &name, const QString &hint, Glyph glyph)
 {
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setToolTip(hint);
-    button->setIcon(platform::ui::glyph(glyph));
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
+    QToolButton *button = platform::ui::flatButton(parent, name, platform::ui::glyph(glyph), hint);
     button->setFixedSize(28, 27);
     return button;
 }
@@ -132,14 +91,11 @@ void TF_PesquisaGlobal7Report::buildWindow()
     layout->setSpacing(0);
 
     Panel_ToolBar = search::toolbarStrip(this, &ToolBar2);
-    B_OK = search::speedButton(ToolBar2, QStringLiteral("B_OK"), QStringLiteral("&OK"), platform::ui::glyph(Glyph::Ok));
-    B_Cancela = search::speedButton(ToolBar2, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"),
-                                    platform::ui::glyph(Glyph::Cancel));
-    ToolBar2->addSeparator();
-    B_Localiza = search::speedButton(ToolBar2, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
-                                     platform::ui::glyph(Glyph::Search), &localizaAction);
-    B_Localiza->setToolTip(QStringLiteral("Localiza um registro"));
-    B_Localiza->setEnabled(false);
+    const search::SearchToolButtons buttons = search::searchToolButtons(ToolBar2);
+    B_OK = buttons.ok;
+    B_Cancela = buttons.cancel;
+    B_Localiza = buttons.find;
+    localizaAction = buttons.findAction;
     layout->addWidget(Panel_ToolBar);
 
     // Search panel: column, mode and word over the situation strip on the left, case options right.
@@ -160,17 +116,11 @@ void TF_PesquisaGlobal7Report::buildWindow()
     auto *panel5Layout = new QHBoxLayout(Panel5);
     panel5Layout->setContentsMargins(0, 0, 0, 0);
     panel5Layout->setSpacing(4);
-    ComboBox1 = new QComboBox(Panel5);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setToolTip(QStringLiteral("Coluna da pesquisa"));
+    const search::SearchFields fields = search::searchFields(Panel5);
+    ComboBox1 = fields.column;
     ComboBox1->setMinimumWidth(110);
-    ComboBox2 = new QComboBox(Panel5);
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->setToolTip(QStringLiteral("Modo de comparação"));
-    ComboBox2->addItems(search::matchModes());
-    Word_Search = new QLineEdit(Panel5);
-    Word_Search->setObjectName(QStringLiteral("Word_Search"));
-    Word_Search->setToolTip(QStringLiteral("Texto a localizar"));
+    ComboBox2 = fields.mode;
+    Word_Search = fields.word;
     panel5Layout->addWidget(ComboBox1);
     panel5Layout->addWidget(ComboBox2);
     panel5Layout->addWidget(Word_Search, 1);
@@ -200,13 +150,10 @@ void TF_PesquisaGlobal7Report::buildWindow()
     auto *radios = new QVBoxLayout(Panel3);
     radios->setContentsMargins(0, 0, 0, 0);
     radios->setSpacing(0);
-    RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), Panel3);
-    RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
-    RadioMaiuscula->setChecked(true);
-    RadioMinuscula = new QRadioButton(QStringLiteral("Mi&núsculas"), Panel3);
-    RadioMinuscula->setObjectName(QStringLiteral("RadioMinuscula"));
-    RadioIdentico = new QRadioButton(QStringLiteral("&Idêntico"), Panel3);
-    RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
+    const search::CaseButtons letterCase = search::caseButtons(Panel3);
+    RadioMaiuscula = letterCase.upper;
+    RadioMinuscula = letterCase.lower;
+    RadioIdentico = letterCase.identical;
     radios->addWidget(RadioMaiuscula);
     radios->addWidget(RadioMinuscula);
     radios->addWidget(RadioIdentico);
@@ -357,7 +304,7 @@ std::optional<QStringList> TF_PesquisaGlobal7Report::Open()
 
         const QList<Column> columns = cdsMain->columns();
         if (columns.size() > (multiplaSelecao ? kGridColumns : kGridColumns - 1))
-            throw DbError(QStringLiteral("A pesquisa tem mais colunas do que a grade pode mostrar."));
+            throw platform::Error(QStringLiteral("A pesquisa tem mais colunas do que a grade pode mostrar."));
 
         // Column list, situation and selection columns, and which grid columns show.
         ComboBox1->clear();
@@ -408,12 +355,23 @@ std::optional<QStringList> TF_PesquisaGlobal7Report::Open()
             LimpaParametros();
         }
         cdsMain->close();
-    } catch (...) {
+    } catch (const platform::Error &e) {
         // Opening failed, or reading the rows did: no message; the list so far, if any, is returned.
-        LimpaParametros();
-        cdsMain->close();
+        falhaNaPesquisa(e.message());
+    } catch (const std::exception &e) {
+        falhaNaPesquisa(QString::fromUtf8(e.what()));
+    } catch (...) {
+        falhaNaPesquisa(QStringLiteral("exceção desconhecida"));
     }
     return result;
+}
+
+// The user sees no message for a failed search; whoever reads the log does.
+void TF_PesquisaGlobal7Report::falhaNaPesquisa(const QString &motivo)
+{
+    qWarning("Pesquisa de seleção múltipla interrompida: %s", qUtf8Printable(motivo));
+    LimpaParametros();
+    cdsMain->close();
 }
 
 QString TF_PesquisaGlobal7Report::Predicado(const QString &operador, const QString &valor)
@@ -583,7 +541,7 @@ void TF_PesquisaGlobal7Report::DistribuiLarguras(bool medir)
         columns << i;
         content << conteudo[i];
     }
-    const QList<int> widths = shareByContent(content, room);
+    const QList<int> widths = search::shareByContent(content, room);
     for (int k = 0; k < columns.size(); ++k) header->resizeSection(columns[k], widths[k]);
     GuardaLarguras();
 }
@@ -598,11 +556,7 @@ void TF_PesquisaGlobal7Report::MostraLinhaAtual(int displayRow)
 
 void TF_PesquisaGlobal7Report::AtualizaPorSituacao()
 {
-    vAtualizandoCheck = true;
-    struct Clear {
-        bool &flag;
-        ~Clear() { flag = false; }
-    } clear{vAtualizandoCheck};
+    const QScopedValueRollback updating(vAtualizandoCheck, true);
     B_LocalizaClick();
 }
 
@@ -624,7 +578,7 @@ void TF_PesquisaGlobal7Report::MarcaLinhas(Marca marca)
 {
     if (!cdsMain->isActive() || cdsMain->isEmpty()) return;
     const int sel = selField();
-    if (sel < 0) throw DbError(QStringLiteral("Campo 'SEL' não encontrado."));
+    if (sel < 0) throw platform::Error(QStringLiteral("Campo 'SEL' não encontrado."));
     const DataSet::Bookmark atual = cdsMain->bookmark();
     // The rows the grid shows, in its order; collected first, since a grid sorted by the check column
     // reorders itself as the ticks change.

@@ -114,6 +114,7 @@ private:
     void buildWindow();
     void MontaSqlBase();
     void LimpaParametros();
+    void falhaNaPesquisa(const QString &motivo);  // logs it, then as after a run: parameters cleared, rows closed
     void MarcaLinhas(Marca marca);
     void AtualizaPorSituacao();
     void MostraLinhaAtual(int displayRow);

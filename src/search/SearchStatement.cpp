@@ -1,6 +1,6 @@
 #include "search/SearchStatement.h"
 
-#include "platform/db/DbTypes.h"
+#include "platform/Error.h"
 
 namespace search {
 
@@ -41,7 +41,7 @@ Predicate predicate(const QString &mode, const QString &word)
     if (mode == QLatin1String("Contendo"))
         return {QStringLiteral("LIKE ") + parameter, QLatin1Char('%') + v + QLatin1Char('%')};
     if (matchModes().indexOf(mode) >= 3) return {mode + QLatin1Char(' ') + parameter, v};
-    throw platform::db::DbError(QStringLiteral("Escolha o modo de comparação da pesquisa."));
+    throw platform::Error(QStringLiteral("Escolha o modo de comparação da pesquisa."));
 }
 
 QString quotedIdentifier(const QString &name)
@@ -73,7 +73,7 @@ QString convertCase(const QString &word, LetterCase letterCase)
 
 QString whereLine(const QString &column, LetterCase letterCase, const Predicate &predicate)
 {
-    if (column.isEmpty()) throw platform::db::DbError(QStringLiteral("Escolha a coluna da pesquisa."));
+    if (column.isEmpty()) throw platform::Error(QStringLiteral("Escolha a coluna da pesquisa."));
     return QStringLiteral("WHERE ") + columnExpression(column, letterCase) + QLatin1Char(' ') + predicate.text;
 }
 

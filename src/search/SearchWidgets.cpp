@@ -1,8 +1,15 @@
 #include "search/SearchWidgets.h"
 
+#include "platform/ui/Glyphs.h"
+#include "platform/ui/ToolButtons.h"
+#include "search/SearchStatement.h"
+
 #include <QAction>
+#include <QComboBox>
 #include <QFrame>
+#include <QLineEdit>
 #include <QPainter>
+#include <QRadioButton>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
@@ -41,18 +48,53 @@ QFrame *toolbarStrip(QWidget *parent, QToolBar **toolBar)
 QToolButton *speedButton(QToolBar *toolBar, const QString &name, const QString &caption, const QIcon &icon,
                          QAction **action)
 {
-    auto *button = new QToolButton(toolBar);
-    button->setObjectName(name);
-    button->setText(caption);
-    button->setIcon(icon);
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    // At least 65 x 26, wider when the caption needs it.
-    button->setFixedSize(qMax(65, button->sizeHint().width()), 26);
+    QToolButton *button = platform::ui::captionButton(toolBar, name, caption, icon);
     QAction *added = toolBar->addWidget(button);
     if (action) *action = added;
     return button;
+}
+
+SearchToolButtons searchToolButtons(QToolBar *toolBar)
+{
+    using platform::ui::Glyph;
+    SearchToolButtons b;
+    b.ok = speedButton(toolBar, QStringLiteral("B_OK"), QStringLiteral("&OK"), platform::ui::glyph(Glyph::Ok));
+    b.cancel = speedButton(toolBar, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), platform::ui::glyph(Glyph::Cancel));
+    toolBar->addSeparator();
+    b.find = speedButton(toolBar, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
+                         platform::ui::glyph(Glyph::Search), &b.findAction);
+    b.find->setToolTip(QStringLiteral("Localiza um registro"));
+    b.find->setEnabled(false);
+    return b;
+}
+
+SearchFields searchFields(QWidget *parent)
+{
+    SearchFields f;
+    f.column = new QComboBox(parent);
+    f.column->setObjectName(QStringLiteral("ComboBox1"));
+    f.column->setToolTip(QStringLiteral("Coluna da pesquisa"));
+    f.mode = new QComboBox(parent);
+    f.mode->setObjectName(QStringLiteral("ComboBox2"));
+    f.mode->setToolTip(QStringLiteral("Modo de comparação"));
+    f.mode->addItems(matchModes());
+    f.word = new QLineEdit(parent);
+    f.word->setObjectName(QStringLiteral("Word_Search"));
+    f.word->setToolTip(QStringLiteral("Texto a localizar"));
+    return f;
+}
+
+CaseButtons caseButtons(QWidget *parent)
+{
+    CaseButtons c;
+    c.upper = new QRadioButton(QStringLiteral("&Maiúsculas"), parent);
+    c.upper->setObjectName(QStringLiteral("RadioMaiuscula"));
+    c.upper->setChecked(true);
+    c.lower = new QRadioButton(QStringLiteral("Mi&núsculas"), parent);
+    c.lower->setObjectName(QStringLiteral("RadioMinuscula"));
+    c.identical = new QRadioButton(QStringLiteral("&Idêntico"), parent);
+    c.identical->setObjectName(QStringLiteral("RadioIdentico"));
+    return c;
 }
 
 RowIndicatorHeader::RowIndicatorHeader(QTableView *view) : QHeaderView(Qt::Vertical, view), m_view(view)

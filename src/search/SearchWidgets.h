@@ -4,7 +4,11 @@
 #include <QHeaderView>
 #include <QIcon>
 
+class QAction;
+class QComboBox;
 class QFrame;
+class QLineEdit;
+class QRadioButton;
 class QToolBar;
 class QToolButton;
 class QTableView;
@@ -17,6 +21,28 @@ QFrame *toolbarStrip(QWidget *parent, QToolBar **toolBar);
 // shows and hides it) in `action` when asked.
 QToolButton *speedButton(QToolBar *toolBar, const QString &name, const QString &caption, const QIcon &icon,
                          QAction **action = nullptr);
+
+// The buttons of a search dialog's tool bar: OK, Cancela, a separator and Localizar (disabled until the
+// dialog allows a search; `findAction` shows and hides it).
+struct SearchToolButtons {
+    QToolButton *ok = nullptr, *cancel = nullptr, *find = nullptr;
+    QAction *findAction = nullptr;
+};
+SearchToolButtons searchToolButtons(QToolBar *toolBar);
+
+// The search fields of a dialog: the column, the comparison mode (matchModes()) and the text. Each
+// dialog lays them out its way.
+struct SearchFields {
+    QComboBox *column = nullptr, *mode = nullptr;
+    QLineEdit *word = nullptr;
+};
+SearchFields searchFields(QWidget *parent);
+
+// The letter case of the search: capitals (ticked), small letters, as typed.
+struct CaseButtons {
+    QRadioButton *upper = nullptr, *lower = nullptr, *identical = nullptr;
+};
+CaseButtons caseButtons(QWidget *parent);
 
 // The vertical header of a grid: no numbers, a triangle beside the current row.
 class RowIndicatorHeader : public QHeaderView {

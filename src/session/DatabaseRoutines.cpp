@@ -10,7 +10,7 @@ using namespace platform::db;
 namespace {
 Connection *connection()
 {
-    if (!Global_Library) throw DbError(QStringLiteral("O módulo de sessão não foi criado."));
+    if (!Global_Library) throw platform::Error(QStringLiteral("O módulo de sessão não foi criado."));
     return Global_Library->DBXConnection;
 }
 
@@ -55,7 +55,7 @@ void checkName(const QString &name)
 {
     static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$#]*(\\.[A-Za-z_][A-Za-z0-9_$#]*)*$"));
     if (!identifier.match(name).hasMatch())
-        throw DbError(QStringLiteral("Nome de tabela ou campo inválido: \"%1\".").arg(name));
+        throw platform::Error(QStringLiteral("Nome de tabela ou campo inválido: \"%1\".").arg(name));
 }
 }  // namespace
 
@@ -160,7 +160,7 @@ void LimpaClausulaIn(int Chave)
 void InsereClausulaIn(int Chave, const QVariant &Dados)
 {
     const Staging staging = stagingFor(Dados);
-    if (staging.type == ParamType::Unknown) throw DbError(QStringLiteral("Tipo de dado inválido!"));
+    if (staging.type == ParamType::Unknown) throw platform::Error(QStringLiteral("Tipo de dado inválido!"));
     Query q(connection());
     q.setSql(insertLines(staging));
     q.setParam(QStringLiteral("CHAVE"), Chave, ParamType::Integer);
@@ -174,7 +174,7 @@ void InsereClausulaInLista(int Chave, const QVariantList &Dados)
     stagings.reserve(Dados.size());
     for (const QVariant &value : Dados) {
         stagings.append(stagingFor(value));
-        if (stagings.last().type == ParamType::Unknown) throw DbError(QStringLiteral("Tipo de dado inválido!"));
+        if (stagings.last().type == ParamType::Unknown) throw platform::Error(QStringLiteral("Tipo de dado inválido!"));
     }
     // One batch per run of values that share the INSERT text and the bound type, in the list's order.
     for (qsizetype first = 0; first < Dados.size();) {

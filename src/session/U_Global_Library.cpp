@@ -73,7 +73,7 @@ void TGlobal_Library::SQLconectionThreadsBeforeConnect()
 void TGlobal_Library::DBXConnectionAfterConnect()
 {
     if (m_rolePassword.isEmpty())
-        throw DbError(QStringLiteral("A senha da role ZELTA_USER não foi configurada (chave \"ROLE PASSWORD\" "
+        throw platform::Error(QStringLiteral("A senha da role ZELTA_USER não foi configurada (chave \"ROLE PASSWORD\" "
                                      "do texto de conexão)."));
     {
         const QString statement = QStringLiteral("SET ROLE ZELTA_USER IDENTIFIED BY ") + m_rolePassword;

@@ -107,7 +107,9 @@ private slots:
             try {
                 operation();
                 QFAIL("an operation after LibExit succeeded");
-            } catch (const platform::db::DbError &e) {
+            } catch (const platform::db::DbError &) {
+                QFAIL("a released library is not a database failure");
+            } catch (const platform::Error &e) {
                 QCOMPARE(e.message(), released);
             }
         }

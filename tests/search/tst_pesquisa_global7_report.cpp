@@ -796,6 +796,9 @@ void tst_PesquisaGlobal7Report::failingStatementAtOpening()
 {
     dialog->parametrosPesquisa.Sql = QStringLiteral("SELECT 0 SEL, X FROM ZELTA_VEN.NAO_EXISTE");
     dialog->parametrosPesquisa.utilizaMultiplasSelecao = true;
+    // No message for the user; the log says what failed.
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^Pesquisa de seleção múltipla interrompida: .+")));
     QCOMPARE(dialog->Open(), Result());
     QVERIFY(isReset(dialog->parametrosPesquisa));
     QVERIFY(driver->messages().isEmpty());

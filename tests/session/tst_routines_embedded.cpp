@@ -6,11 +6,22 @@
 #include "session/U_Global_Library.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <QtTest>
 
 using namespace platform::db;
 
 namespace {
+bool throwsDbError(const std::function<void()> &operation)
+{
+    try {
+        operation();
+    } catch (const DbError &) {
+        return true;
+    } catch (const platform::Error &) {
+    }
+    return false;
+}
 const QString kText = QStringLiteral("USER NAME=R20DEMO\nPASSWORD=Desossa#2024\nROLE PASSWORD=ZR20K7QX4M9WT2B8NV5HC3LJ6PD1F\n");
 }
 
@@ -73,7 +84,8 @@ private slots:
         InsereClausulaIn(9, QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
         QCOMPARE(staged(Global_Library->DBXConnection, 9),
                  (QStringList{"NUMERO:4", "NUMERO:4", "CARACTER:MI", "DATA:2024-03-05T00:00:00"}));
-        QVERIFY_THROWS_EXCEPTION(DbError, InsereClausulaIn(9, QVariant(true)));
+        QVERIFY_THROWS_EXCEPTION(platform::Error, InsereClausulaIn(9, QVariant(true)));
+        QVERIFY(!throwsDbError([] { InsereClausulaIn(9, QVariant(true)); }));  // not the database's failure
         QCOMPARE(staged(Global_Library->DBXConnection, 9).size(), 4);
         LimpaClausulaIn(9);
         QVERIFY(staged(Global_Library->DBXConnection, 9).isEmpty());
@@ -90,7 +102,7 @@ private slots:
         InsereClausulaInLista(8, values);
         QCOMPARE(staged(Global_Library->DBXConnection, 8), oneByOne);
         QCOMPARE(oneByOne, (QStringList{"NUMERO:4", "NUMERO:4", "CARACTER:MI", "DATA:2024-03-05T00:00:00", "NUMERO:7"}));
-        QVERIFY_THROWS_EXCEPTION(DbError, InsereClausulaInLista(8, {1.0, QVariant(qint64(2))}));
+        QVERIFY_THROWS_EXCEPTION(platform::Error, InsereClausulaInLista(8, {1.0, QVariant(qint64(2))}));
         QCOMPARE(staged(Global_Library->DBXConnection, 8).size(), 5);
         LimpaClausulaIn(8);
     }

@@ -1,6 +1,7 @@
 // The database routines as Oracle receives them: exact statements, bound types, and how each reads
 // the answer. Run against the recording stand-in of the Oracle driver.
 #include "RecordingDriver.h"
+#include "RecordingSession.h"
 #include "platform/db/DbTypes.h"
 #include "session/DatabaseRoutines.h"
 #include "session/U_Global_Library.h"
@@ -24,16 +25,11 @@ class TestRoutinesOracle : public QObject {
 private slots:
     void initTestCase()
     {
-        recording::install();
-        Global_Library = new TGlobal_Library;
-        Global_Library->setRolePassword(QStringLiteral("ROLE"));
-        Global_Library->DBXConnection->open();
+        recording::openSession();
     }
     void cleanupTestCase()
     {
-        delete Global_Library;
-        Global_Library = nullptr;
-        recording::uninstall();
+        recording::closeSession();
     }
     void init()
     {
@@ -87,7 +83,9 @@ private slots:
         try {
             InsereClausulaIn(1, value);
             QFAIL("accepted a value of a type it must refuse");
-        } catch (const DbError &e) {
+        } catch (const DbError &) {
+            QFAIL("a refused value is not a database failure");
+        } catch (const platform::Error &e) {
             QCOMPARE(e.message(), QStringLiteral("Tipo de dado inválido!"));
         }
         QVERIFY(recording::statements().isEmpty());
@@ -120,7 +118,7 @@ private slots:
         try {
             InsereClausulaInLista(1, {QVariant(1.0), QVariant(2.0), QVariant(true)});
             QFAIL("accepted a value of a type it must refuse");
-        } catch (const DbError &e) {
+        } catch (const platform::Error &e) {
             QCOMPARE(e.message(), QStringLiteral("Tipo de dado inválido!"));
         }
         QVERIFY(recording::statements().isEmpty());

@@ -120,7 +120,7 @@ private slots:
     {
         configure(QStringLiteral("1"));
         library->setRolePassword(QString());
-        QVERIFY_THROWS_EXCEPTION(DbError, library->DBXConnection->open());
+        QVERIFY_THROWS_EXCEPTION(platform::Error, library->DBXConnection->open());
         QVERIFY(recording::statements().isEmpty());
     }
 

@@ -126,7 +126,7 @@ int main(int argc, char *argv[])
                         qUtf8Printable(options.lastDay.toString(Qt::ISODate)));
         printSummary(options.folder, elapsed);
         return 0;
-    } catch (const platform::db::DbError &error) {
+    } catch (const platform::Error &error) {
         std::fprintf(stderr, "r20-sampledb: %s\n", qUtf8Printable(error.message()));
         if (!parser.isSet(force) && error.message().contains(QStringLiteral("já contém")))
             std::fprintf(stderr, "Use --force para recriá-lo.\n");

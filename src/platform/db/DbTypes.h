@@ -1,9 +1,10 @@
 #pragma once
 // Types shared by the data layer and its engines.
+#include "platform/Error.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
-#include <stdexcept>
 
 namespace platform::db {
 
@@ -39,17 +40,14 @@ struct ResultSet {
 
 // A database or data-layer failure. what() is the message for the user (UTF-8); it never carries a
 // password. The statement text is kept apart for logs and tests.
-class DbError : public std::runtime_error {
+class DbError : public platform::Error {
 public:
     explicit DbError(const QString &message, const QString &statement = {}, int nativeCode = 0)
-        : std::runtime_error(message.toStdString()), m_message(message), m_statement(statement),
-          m_code(nativeCode) {}
-    QString message() const { return m_message; }
+        : platform::Error(message), m_statement(statement), m_code(nativeCode) {}
     QString statement() const { return m_statement; }
     int nativeCode() const { return m_code; }
 
 private:
-    QString m_message;
     QString m_statement;
     int m_code;
 };

@@ -3,6 +3,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/report/Paginator.h"
 #include "platform/report/ReportError.h"
+#include <QScopeGuard>
 
 namespace platform::report {
 
@@ -147,10 +148,7 @@ void Generator::runBody(ReportBody &body, double x, double width, BandSink &root
             if (keeps[i]) return *keeps[i];
         return rootSink;
     };
-    struct Cleanup {
-        QList<KeepSink *> &keeps;
-        ~Cleanup() { qDeleteAll(keeps); }
-    } cleanup{keeps};
+    const auto cleanup = qScopeGuard([&keeps] { qDeleteAll(keeps); });
 
     auto openGroups = [&](int from) {
         for (int g = from; g < groups.size(); ++g) {

@@ -4,6 +4,7 @@
 #include "platform/report/ReportError.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 namespace platform::report {
@@ -54,14 +55,10 @@ bool Report::run(QList<Device *> devices, PageRange range, bool attachedDevices)
     document->pageSize = m_paperSize;
     document->title = m_documentName;
     m_running = document;
-    struct Done {
-        Report &report;
-        ~Done()
-        {
-            report.m_generating = false;
-            report.m_running.reset();
-        }
-    } done{*this};
+    const auto done = qScopeGuard([this] {
+        m_generating = false;
+        m_running.reset();
+    });
 
     QList<Device *> begun;
     // The attached devices may be detached during the run (a viewer closed while pages come in):

@@ -1,19 +1,15 @@
 #pragma once
 // A failure of the report engine or one of its devices. what() is the message for the user (UTF-8,
 // Portuguese); it names the file or element concerned.
-#include <QString>
+#include "platform/Error.h"
+
 #include <stdexcept>
 
 namespace platform::report {
 
-class ReportError : public std::runtime_error {
+class ReportError : public platform::Error {
 public:
-    explicit ReportError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    using platform::Error::Error;
 };
 
 // Thrown inside a run when it was cancelled (the viewer was closed, the user pressed Cancelar).

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScrollBar>
 
 namespace platform::report {
@@ -220,17 +221,11 @@ bool Viewer::print()
         return false;
     }
     m_printing = true;
-    const QString status = m_status;
-    struct Restore {
-        Viewer &viewer;
-        QString status;
-        ~Restore()
-        {
-            viewer.m_printing = false;
-            if (viewer.m_report) viewer.m_report->setDeviceType(Report::DeviceType::Screen);
-            viewer.setStatus(status);
-        }
-    } restore{*this, status};
+    const auto restore = qScopeGuard([this, status = m_status] {
+        m_printing = false;
+        if (m_report) m_report->setDeviceType(Report::DeviceType::Screen);
+        setStatus(status);
+    });
 
     const PrintOptions options = m_report ? PrintOptions::of(*m_report) : PrintOptions();
     setStatus(QStringLiteral("Imprimindo..."));
@@ -241,13 +236,9 @@ bool Viewer::print()
     m_report->setDeviceType(Report::DeviceType::Printer);
     // The report runs again for the printer; the viewer keeps showing the pages it has.
     m_report->removeDevice(m_screen.get());
-    struct Reattach {
-        Viewer &viewer;
-        ~Reattach()
-        {
-            if (viewer.m_report) viewer.m_report->addDevice(viewer.m_screen.get());
-        }
-    } reattach{*this};
+    const auto reattach = qScopeGuard([this] {
+        if (m_report) m_report->addDevice(m_screen.get());
+    });
     return m_report->print();
 }
 

@@ -16,7 +16,7 @@ bool runHandler(const std::function<void()> &handler, QWidget *parent)
         return true;
     } catch (const SilentAbort &) {
         return false;
-    } catch (const platform::db::DbError &e) {
+    } catch (const platform::Error &e) {
         message = e.message();
     } catch (const std::exception &e) {
         message = QString::fromUtf8(e.what());

@@ -21,7 +21,6 @@
 #include <QPrinter>
 #include <QSaveFile>
 
-using platform::db::DbError;
 using namespace platform::report;
 
 namespace r20 {
@@ -36,7 +35,7 @@ Saida tipoDeSaida(const QString &arquivo)
     if (sufixo == QLatin1String("pdf")) return Saida::Pdf;
     if (sufixo == QLatin1String("raf")) return Saida::Arquivo;
     if (sufixo == QLatin1String("xlsx")) return Saida::Planilha;
-    throw DbError(QStringLiteral("O arquivo de saída \"%1\" precisa terminar em .pdf (PDF), .raf (arquivo do relatório) "
+    throw platform::Error(QStringLiteral("O arquivo de saída \"%1\" precisa terminar em .pdf (PDF), .raf (arquivo do relatório) "
                                  "ou .xlsx (planilha).")
                       .arg(arquivo));
 }
@@ -46,7 +45,7 @@ void verificaGravacao(const QString &arquivo)
 {
     QSaveFile teste(arquivo);
     if (!teste.open(QIODevice::WriteOnly))
-        throw DbError(QStringLiteral("Não é possível gravar o arquivo \"%1\": %2").arg(arquivo, teste.errorString()));
+        throw platform::Error(QStringLiteral("Não é possível gravar o arquivo \"%1\": %2").arg(arquivo, teste.errorString()));
     teste.cancelWriting();
 }
 
@@ -66,7 +65,7 @@ void aplica(TF_RRastreabilidadeSinteseDesossaV6 &form, const R20FiltrosTexto &f)
     if (f.dblLinhaProducao) {
         const int indice = form.dblLinhaProducao->findData(*f.dblLinhaProducao);
         if (indice < 0)
-            throw DbError(QStringLiteral("A linha de produção %1 não existe, não está ativa ou é de uma empresa "
+            throw platform::Error(QStringLiteral("A linha de produção %1 não existe, não está ativa ou é de uma empresa "
                                          "que o usuário não pode ver.").arg(*f.dblLinhaProducao));
         form.dblLinhaProducao->setCurrentIndex(indice);
     }
@@ -97,7 +96,7 @@ void aplica(TF_RRastreabilidadeSinteseDesossaV6 &form, const R20FiltrosTexto &f)
             const QVariant descricao = BuscaCampo(QStringLiteral("ZELTA_VEN.PRODUTO"), QStringLiteral("DESCRICAO"),
                                                   QStringLiteral("CODIGO_PRODUTO"), QString(), *f.edtProduto);
             if (descricao.isNull())
-                throw DbError(QStringLiteral("Produto %1 não localizado.").arg(form.edtProduto->text()));
+                throw platform::Error(QStringLiteral("Produto %1 não localizado.").arg(form.edtProduto->text()));
             form.txtProduto->setText(descricao.toString());
         } else {
             form.txtProduto->setText(QStringLiteral("<Todos>"));
@@ -121,7 +120,7 @@ std::unique_ptr<TF_RRastreabilidadeSinteseDesossaV6> formulario(const R20Filtros
 int gera(const R20FiltrosTexto &valores, Device &device, QWidget *owner)
 {
     const auto form = formulario(valores, owner);
-    if (!form->geraRelatorio(device)) throw DbError(QStringLiteral("A geração do relatório foi cancelada."));
+    if (!form->geraRelatorio(device)) throw platform::Error(QStringLiteral("A geração do relatório foi cancelada."));
     return form->ppRelatorio->document() ? form->ppRelatorio->document()->pageCount() : 0;
 }
 
@@ -156,7 +155,7 @@ int imprimeRelatorio(const QString &filtros, const QString &fila, QWidget *owner
 int converteArquivo(const QString &arquivoRaf, const QString &arquivoPdf)
 {
     if (tipoDeSaida(arquivoPdf) != Saida::Pdf)
-        throw DbError(QStringLiteral("Um arquivo do relatório só pode ser convertido para PDF (.pdf)."));
+        throw platform::Error(QStringLiteral("Um arquivo do relatório só pode ser convertido para PDF (.pdf)."));
     const Document documento = readArchive(arquivoRaf);
     PdfDevice pdf(arquivoPdf);
     writeDocument(documento, pdf);

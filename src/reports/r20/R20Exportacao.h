@@ -11,7 +11,7 @@ namespace r20 {
 // clock), then the filters of `filtros` (see R20FiltrosTexto.h), runs the report and writes it to
 // `arquivo`: ".pdf" a PDF file, ".raf" a report archive, ".xlsx" a workbook of the run's data (see
 // R20Planilha.h). Returns the number of pages written (a workbook has none: 0).
-// Throws DbError or ReportError with a message for the user; bad filter text and a file that cannot be
+// Throws platform::Error (DbError, ReportError or a failure of neither) with a message for the user; bad filter text and a file that cannot be
 // written fail before any query runs, and a failure never leaves a file behind.
 int exportaRelatorio(const QString &filtros, const QString &arquivo, QWidget *owner = nullptr);
 

@@ -1,6 +1,6 @@
 #include "reports/r20/R20FiltrosTexto.h"
 
-#include "platform/db/DbTypes.h"
+#include "platform/Error.h"
 #include "reports/r20/R20Staging.h"
 
 #include <QRegularExpression>
@@ -78,7 +78,7 @@ const QList<QPair<QString, Leitor>> &leitores()
              for (const QString &item : itens(v)) {
                  try {
                      ordens << converteOrdemProducao(item);
-                 } catch (const platform::db::DbError &) {
+                 } catch (const platform::Error &) {
                      throw Erro{QStringLiteral("a ordem de produção \"%1\" não é um número inteiro").arg(item)};
                  }
              }
@@ -115,7 +115,7 @@ R20FiltrosTexto leFiltrosTexto(const QString &texto)
         const QString linha = linhas[i].trimmed();
         if (linha.isEmpty() || linha.startsWith(QLatin1Char('#'))) continue;
         const auto erro = [&](const QString &motivo) {
-            return platform::db::DbError(QStringLiteral("Linha %1 dos filtros (\"%2\"): %3.").arg(i + 1).arg(linha, motivo));
+            return platform::Error(QStringLiteral("Linha %1 dos filtros (\"%2\"): %3.").arg(i + 1).arg(linha, motivo));
         };
         const qsizetype igual = linha.indexOf(QLatin1Char('='));
         if (igual < 0) throw erro(QStringLiteral("falta o sinal \"=\" entre o nome e o valor"));

@@ -33,7 +33,7 @@ struct R20FiltrosTexto {
     std::optional<bool> chkTotalizarPorHabilitacao, chkAssinaturas, cbQuebraLoteEUA;
 };
 
-// Reads the text. Throws a DbError naming the line ("Linha 3 dos filtros: ...") for an unknown or
+// Reads the text. Throws a platform::Error naming the line ("Linha 3 dos filtros: ...") for an unknown or
 // repeated key, a line without "=", a bad date, number or switch, or a list item that does not convert.
 R20FiltrosTexto leFiltrosTexto(const QString &texto);
 

@@ -35,7 +35,7 @@ void setChave(Query &query, const QString &nome, bool ligada)
 
 Connection *conexao()
 {
-    if (!Global_Library) throw DbError(QStringLiteral("O módulo de sessão não foi criado."));
+    if (!Global_Library) throw platform::Error(QStringLiteral("O módulo de sessão não foi criado."));
     return Global_Library->DBXConnection;
 }
 

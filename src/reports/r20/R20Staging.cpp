@@ -1,6 +1,6 @@
 #include "reports/r20/R20Staging.h"
 
-#include "platform/db/DbTypes.h"
+#include "platform/Error.h"
 #include "session/DatabaseRoutines.h"
 
 #include <QRegularExpression>
@@ -24,7 +24,7 @@ int converteOrdemProducao(const QString &linha)
     bool ok = false;
     const qlonglong valor = match.hasMatch() ? match.captured(1).toLongLong(&ok) : 0;
     if (!ok || valor < std::numeric_limits<qint32>::min() || valor > std::numeric_limits<qint32>::max())
-        throw platform::db::DbError(QStringLiteral("'%1' não é um número inteiro válido.").arg(linha));
+        throw platform::Error(QStringLiteral("'%1' não é um número inteiro válido.").arg(linha));
     return int(valor);
 }
 
@@ -37,7 +37,7 @@ void InsereOrdemProducao(const QString &memo)
         if (linha.trimmed().isEmpty()) continue;
         try {
             ordens << converteOrdemProducao(linha);
-        } catch (const platform::db::DbError &) {
+        } catch (const platform::Error &) {
             ::InsereClausulaInLista(1, ordens);  // the lines before the bad one stay staged
             throw;
         }

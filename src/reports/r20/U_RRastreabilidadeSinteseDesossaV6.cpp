@@ -6,6 +6,7 @@
 #include "platform/ui/HandlerDispatch.h"
 #include "platform/ui/MaskedDateEdit.h"
 #include "platform/ui/SilentAbort.h"
+#include "platform/ui/ToolButtons.h"
 #include "reports/r20/R20Run.h"
 #include "session/DatabaseRoutines.h"
 #include "session/U_Global_Library.h"
@@ -111,12 +112,9 @@ void TF_RRastreabilidadeSinteseDesossaV6::buildWindow()
         return box;
     };
     const auto botao = [this](const char *name, int left, int top, int width, int height) {
-        auto *button = new QToolButton(this);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setIcon(platform::ui::glyph(platform::ui::Glyph::Search));
-        button->setAutoRaise(true);
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setToolTip(QStringLiteral("Pesquisar (F3)"));
+        QToolButton *button = platform::ui::flatButton(this, QString::fromLatin1(name),
+                                                       platform::ui::glyph(platform::ui::Glyph::Search),
+                                                       QStringLiteral("Pesquisar (F3)"));
         button->setGeometry(left, top, width, height);
         return button;
     };

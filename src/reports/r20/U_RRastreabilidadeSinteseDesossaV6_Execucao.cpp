@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QToolButton>
 #include <QPointer>
+#include <memory>
 
 using platform::report::Report;
 
@@ -84,12 +85,8 @@ void TF_RRastreabilidadeSinteseDesossaV6::B_VisualizaClick(QObject *Sender)
         return;
     }
     ppRelatorio->setDeviceType(Report::DeviceType::Screen);
-    auto *preview = new TCF_Preview7(nullptr);
-    CF_Preview7 = preview;
-    const struct Libera {
-        TCF_Preview7 *window;
-        ~Libera() { delete window; }
-    } libera{preview};
+    const auto preview = std::make_unique<TCF_Preview7>(nullptr);
+    CF_Preview7 = preview.get();
     preview->Execute(ppRelatorio);
 }
 

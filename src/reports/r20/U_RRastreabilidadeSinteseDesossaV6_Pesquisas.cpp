@@ -27,7 +27,7 @@ QString literal(const QString &text)
 
 TF_PesquisaGlobal7Report &dialogo()
 {
-    if (!F_PesquisaGlobal7Report) throw platform::db::DbError(QStringLiteral("A biblioteca já foi liberada (LibExit)."));
+    if (!F_PesquisaGlobal7Report) throw platform::Error(QStringLiteral("A biblioteca já foi liberada (LibExit)."));
     return *F_PesquisaGlobal7Report;
 }
 
@@ -116,7 +116,7 @@ void TF_RRastreabilidadeSinteseDesossaV6::btnProdutoClick()
     const QString texto = escolhido->value(0);
     bool ok = false;
     const double valor = QLocale().toDouble(texto.trimmed(), &ok);
-    if (!ok) throw platform::db::DbError(QStringLiteral("'%1' não é um valor numérico válido.").arg(texto));
+    if (!ok) throw platform::Error(QStringLiteral("'%1' não é um valor numérico válido.").arg(texto));
     edtProduto->setValue(valor);
     edtProdutoExit();
 }

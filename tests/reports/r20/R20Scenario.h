@@ -21,6 +21,8 @@ Q_DECLARE_METATYPE(R20Filters)
             step;                                                           \
         } catch (const platform::db::DbError &error) {                      \
             QFAIL(qPrintable(error.message() + QLatin1Char('\n') + error.statement().left(200))); \
+        } catch (const platform::Error &error) {                            \
+            QFAIL(qPrintable(error.message()));                             \
         }                                                                   \
     } while (false)
 

@@ -268,7 +268,7 @@ void tst_R20Form::stagingOfOrders()
     QString message;
     try {
         form->InsereOrdemProducao();
-    } catch (const platform::db::DbError &e) {
+    } catch (const platform::Error &e) {
         message = e.message();
     }
     QCOMPARE(message, error);
