@@ -1,6 +1,6 @@
 #include "erp/ConnectionText.h"
 
-#include "host/ConnectionText.h"
+#include "platform/db/ConnectionText.h"
 #include "platform/db/DbTypes.h"
 
 #include <QFile>
@@ -10,7 +10,7 @@ namespace erp {
 // Read by the same rules as the library's DBSyncXE reads it.
 QString connectionValue(const QString &text, const QString &key)
 {
-    return connectionTextValue(connectionTextLines(text), key);
+    return platform::db::connectionTextValue(platform::db::connectionTextLines(text), key);
 }
 
 ErpLogin parseConnectionText(const QString &text)

@@ -3,12 +3,15 @@
 #include "erp/ErpRoutines.h"
 #include "erp/ErpSchema.h"
 #include "erp/ErpSecurity.h"
-#include "erp/SqliteStatement.h"
+#include "platform/db/embedded/SqliteStatement.h"
 #include "platform/db/embedded/EmbeddedEngine.h"
 
 #include <QDir>
 
 namespace erp {
+
+using platform::db::embedded::SqliteStatement;
+using platform::db::embedded::execSql;
 
 using platform::db::DbError;
 using platform::db::EmbeddedSession;

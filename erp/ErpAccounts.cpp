@@ -3,12 +3,15 @@
 #include "erp/ErpFolder.h"
 #include "erp/ErpSchema.h"
 #include "erp/PasswordHash.h"
-#include "erp/SqliteStatement.h"
+#include "platform/db/embedded/SqliteStatement.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>
 
 namespace erp {
+
+using platform::db::embedded::SqliteStatement;
+using platform::db::embedded::dateText;
 
 void createAccount(sqlite3 *db, const ErpAccount &account, const QByteArray &salt)
 {

@@ -1,13 +1,16 @@
 #include "erp/ErpFolder.h"
 
 #include "erp/ErpSchema.h"
-#include "erp/SqliteStatement.h"
+#include "platform/db/embedded/SqliteStatement.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <sqlite3.h>
 
 namespace erp {
+
+using platform::db::embedded::SqliteStatement;
+using platform::db::embedded::execSql;
 
 using platform::db::DbError;
 

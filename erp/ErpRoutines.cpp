@@ -1,6 +1,6 @@
 #include "erp/ErpRoutines.h"
 
-#include "erp/SqliteStatement.h"
+#include "platform/db/embedded/SqliteStatement.h"
 #include "erp/TraceabilityCode.h"
 #include "platform/db/embedded/EmbeddedExtension.h"
 #include "platform/db/embedded/OracleFormats.h"
@@ -10,6 +10,9 @@
 #include <sqlite3.h>
 
 namespace erp {
+
+using platform::db::embedded::SqliteStatement;
+using platform::db::embedded::queryValue;
 
 namespace {
 

@@ -2,11 +2,14 @@
 
 #include "erp/ErpSchema.h"
 #include "erp/PasswordHash.h"
-#include "erp/SqliteStatement.h"
+#include "platform/db/embedded/SqliteStatement.h"
 
 #include <sqlite3.h>
 
 namespace erp {
+
+using platform::db::embedded::SqliteStatement;
+using platform::db::embedded::queryValue;
 
 using platform::db::DbError;
 

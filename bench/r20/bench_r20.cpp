@@ -16,7 +16,7 @@
 #include "R20TestRun.h"
 #include "R20Session.h"
 #include "erp/ErpFolder.h"
-#include "erp/SqliteStatement.h"
+#include "platform/db/embedded/SqliteStatement.h"
 #include "erp/sample/SampleErp.h"
 #include "session/U_Global_Library.h"
 
@@ -68,17 +68,17 @@ DayFigures dayFigures(const QString &folder, const QDate &day)
     erp::ErpFolder erp(folder);
     const QString text = QStringLiteral("%1 00:00:00").arg(day.toString(Qt::ISODate));
     DayFigures figures;
-    figures.orders = erp::queryValue(erp.handle(), QStringLiteral("SELECT COUNT(*) FROM ZELTA_PCP.TABELA_PCP T "
+    figures.orders = platform::db::embedded::queryValue(erp.handle(), QStringLiteral("SELECT COUNT(*) FROM ZELTA_PCP.TABELA_PCP T "
                                                                   "JOIN ZELTA_PCP.LINHA_PRODUCAO L ON L.ID_LINHA_PRODUCAO = "
                                                                   "T.ID_LINHA_PRODUCAO WHERE T.DATA_PROGRAMACAO = ? "
                                                                   "AND L.TIPO_PROCESSO = 'D'"),
                                      {text}).toLongLong();
-    figures.lots = erp::queryValue(erp.handle(), QStringLiteral("SELECT COUNT(*) FROM ZELTA_PCP.LOTE_ENTRADA L "
+    figures.lots = platform::db::embedded::queryValue(erp.handle(), QStringLiteral("SELECT COUNT(*) FROM ZELTA_PCP.LOTE_ENTRADA L "
                                                                 "JOIN ZELTA_PCP.LINHA_PRODUCAO LP ON LP.ID_LINHA_PRODUCAO "
                                                                 "= L.ID_LINHA_PRODUCAO WHERE L.DATA_PRODUCAO = ? "
                                                                 "AND LP.TIPO_PROCESSO = 'D'"),
                                    {text}).toLongLong();
-    figures.weighings = erp::queryValue(erp.handle(), QStringLiteral("SELECT COUNT(*) FROM ZELTA_PEC.PESAGEM_DESOSSA "
+    figures.weighings = platform::db::embedded::queryValue(erp.handle(), QStringLiteral("SELECT COUNT(*) FROM ZELTA_PEC.PESAGEM_DESOSSA "
                                                                      "WHERE DATA_MOVIMENTO BETWEEN ? AND ?"),
                                         {text, QStringLiteral("%1 23:59:59").arg(day.toString(Qt::ISODate))})
                             .toLongLong();

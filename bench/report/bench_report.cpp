@@ -17,8 +17,8 @@
 
 #include "platform/report/PageStore.h"
 #include "platform/report/PdfDevice.h"
-#include "platform/report/PageView.h"
-#include "platform/report/Viewer.h"
+#include "platform/report/ui/PageView.h"
+#include "platform/report/ui/Viewer.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -3,11 +3,14 @@
 // the options and a random stream of its own.
 #include "erp/sample/SampleOptions.h"
 #include "erp/sample/SampleRandom.h"
-#include "erp/SqliteStatement.h"
+#include "platform/db/embedded/SqliteStatement.h"
 
 #include <QStringList>
 
 namespace erp::sample {
+
+using platform::db::embedded::SqliteStatement;
+using platform::db::embedded::execSql;
 
 struct SampleContext {
     sqlite3 *db;

@@ -2,7 +2,7 @@
 
 #include "forms/NumEdit.h"
 #include "platform/report/Report.h"
-#include "platform/report/Viewer.h"
+#include "platform/report/ui/Viewer.h"
 #include "platform/ui/FormFont.h"
 #include "platform/ui/Glyphs.h"
 #include "platform/ui/HandlerDispatch.h"

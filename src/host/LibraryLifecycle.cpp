@@ -1,12 +1,12 @@
 #include "host/LibraryLifecycle.h"
 
-#include "host/ConnectionText.h"
 #include "erp/EmbeddedErp.h"
 #include "forms/U_Preview7.h"
 #include "platform/EightBitText.h"
 #include "platform/Formats.h"
 #include "platform/ProcessLocale.h"
 #include "platform/QtTranslations.h"
+#include "platform/db/ConnectionText.h"
 #include "platform/db/DbTypes.h"
 #include "reports/r20/R20Exportacao.h"
 #include "reports/r20/U_RRastreabilidadeSinteseDesossaV6.h"
@@ -129,18 +129,18 @@ void dbSyncXE(const QString &connectionText)
 {
     ensureStarted();
     if (!Global_Library) throw platform::Error(QStringLiteral("A biblioteca já foi liberada (LibExit)."));
-    const QStringList lines = connectionTextLines(connectionText);
+    const QStringList lines = platform::db::connectionTextLines(connectionText);
     auto *connection = Global_Library->DBXConnection;
     connection->close();
-    connection->setParam(QStringLiteral("Database"), connectionTextValue(lines, QStringLiteral("SERVER NAME")));
-    connection->setParam(QStringLiteral("User_Name"), connectionTextValue(lines, QStringLiteral("USER NAME")));
-    connection->setParam(QStringLiteral("Password"), connectionTextValue(lines, QStringLiteral("PASSWORD")));
-    const QString company = connectionTextValue(lines, QStringLiteral("DEFAULT COMPANY"));
+    connection->setParam(QStringLiteral("Database"), platform::db::connectionTextValue(lines, QStringLiteral("SERVER NAME")));
+    connection->setParam(QStringLiteral("User_Name"), platform::db::connectionTextValue(lines, QStringLiteral("USER NAME")));
+    connection->setParam(QStringLiteral("Password"), platform::db::connectionTextValue(lines, QStringLiteral("PASSWORD")));
+    const QString company = platform::db::connectionTextValue(lines, QStringLiteral("DEFAULT COMPANY"));
     if (company.isEmpty()) connection->removeParam(QStringLiteral("DEFAULT COMPANY"));
     else connection->setParam(QStringLiteral("DEFAULT COMPANY"), company);
-    const QString driver = connectionTextValue(lines, QStringLiteral("DRIVER"));
+    const QString driver = platform::db::connectionTextValue(lines, QStringLiteral("DRIVER"));
     connection->setDriverId(driver.isEmpty() ? QStringLiteral("Ora") : driver);
-    Global_Library->setRolePassword(connectionTextValue(lines, QStringLiteral("ROLE PASSWORD")));
+    Global_Library->setRolePassword(platform::db::connectionTextValue(lines, QStringLiteral("ROLE PASSWORD")));
     const auto registerSessionCloser = qScopeGuard([] {
         if (g_sessionCloserRegistered) return;
         g_sessionCloserRegistered = true;

@@ -3,7 +3,7 @@
 #include "erp/ErpFolder.h"
 #include "erp/ErpSchema.h"
 #include "erp/PasswordHash.h"
-#include "erp/SqliteStatement.h"
+#include "platform/db/embedded/SqliteStatement.h"
 #include "erp/ErpTestFolder.h"
 
 #include <QDirIterator>
@@ -12,7 +12,7 @@
 #include <QTest>
 
 using erp::ErpFolder;
-using erp::queryValue;
+using platform::db::embedded::queryValue;
 
 namespace {
 
@@ -27,12 +27,12 @@ QStringList dump(const QString &folder)
     ErpFolder erp(folder);
     QStringList rows;
     for (const QString &schema : erp::storedSchemas()) {
-        erp::SqliteStatement tables(erp.handle(), QStringLiteral("SELECT NAME FROM %1.sqlite_master "
+        platform::db::embedded::SqliteStatement tables(erp.handle(), QStringLiteral("SELECT NAME FROM %1.sqlite_master "
                                                                  "WHERE TYPE = 'table' AND NAME NOT LIKE 'sqlite%' "
                                                                  "ORDER BY NAME").arg(schema));
         while (tables.step()) {
             const QString table = schema + QLatin1Char('.') + tables.value(0).toString();
-            erp::SqliteStatement select(erp.handle(), QStringLiteral("SELECT * FROM %1").arg(table));
+            platform::db::embedded::SqliteStatement select(erp.handle(), QStringLiteral("SELECT * FROM %1").arg(table));
             QStringList tableRows;
             while (select.step()) {
                 QStringList values;
@@ -287,7 +287,7 @@ void tst_ErpSampleDb::existingErpKeptWithoutForce()
     ErpTestFolder erp;
     {
         ErpFolder folder(erp.folder());
-        erp::execSql(folder.handle(), QStringLiteral("INSERT INTO ZELTA_FIS.PAIS (ID_PAIS, DESCRICAO, SIGLA) "
+        platform::db::embedded::execSql(folder.handle(), QStringLiteral("INSERT INTO ZELTA_FIS.PAIS (ID_PAIS, DESCRICAO, SIGLA) "
                                                      "VALUES (99, 'MARCA', 'MRC')"));
     }
     erp::sample::SampleOptions options;
@@ -312,7 +312,7 @@ void tst_ErpSampleDb::forceReplacesOnlyTheErp()
     notes.close();
     {
         ErpFolder folder(erp.folder());
-        erp::execSql(folder.handle(), QStringLiteral("INSERT INTO ZELTA_FIS.PAIS (ID_PAIS, DESCRICAO, SIGLA) "
+        platform::db::embedded::execSql(folder.handle(), QStringLiteral("INSERT INTO ZELTA_FIS.PAIS (ID_PAIS, DESCRICAO, SIGLA) "
                                                      "VALUES (99, 'MARCA', 'MRC')"));
     }
     erp::sample::SampleOptions options;

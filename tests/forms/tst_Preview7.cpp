@@ -4,12 +4,12 @@
 #include "forms/U_Preview7.h"
 #include "platform/report/Archive.h"
 #include "platform/report/DialogAnswer.h"
-#include "platform/report/PrintDialog.h"
-#include "platform/report/PageView.h"
-#include "platform/report/ThumbnailList.h"
-#include "platform/report/Viewer.h"
-#include "reports/r20/R20LayoutFixture.h"
+#include "platform/report/ui/PageView.h"
+#include "platform/report/ui/PrintDialog.h"
+#include "platform/report/ui/ThumbnailList.h"
+#include "platform/report/ui/Viewer.h"
 #include "platform/ui/Beep.h"
+#include "reports/r20/R20LayoutFixture.h"
 
 #include <QComboBox>
 #include <QFrame>

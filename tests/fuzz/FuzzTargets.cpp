@@ -1,7 +1,7 @@
 #include "FuzzTargets.h"
 
 #include "erp/ConnectionText.h"
-#include "host/ConnectionText.h"
+#include "platform/db/ConnectionText.h"
 #include "platform/EightBitText.h"
 #include "platform/db/DbTypes.h"
 #include "platform/db/ParamScanner.h"
@@ -53,9 +53,9 @@ int connectionText(const std::uint8_t *data, std::size_t size)
     const QByteArray bytes = bytesOf(data, size);
     for (const char *encoding : {"UTF-8", "ISO-8859-1"}) {
         const QString text = platform::fromEightBit(bytes, encoding);
-        const QStringList lines = connectionTextLines(text);
+        const QStringList lines = platform::db::connectionTextLines(text);
         for (const char *key : {"SERVER NAME", "USER NAME", "PASSWORD", "ROLE PASSWORD", "DEFAULT COMPANY", "DRIVER"}) {
-            const QString value = connectionTextValue(lines, QLatin1String(key));
+            const QString value = platform::db::connectionTextValue(lines, QLatin1String(key));
             require(value.isEmpty() || text.contains(value));
         }
         erp::parseConnectionText(text);

@@ -7,11 +7,12 @@
 #include "platform/report/ReportFixture.h"
 
 #include "platform/report/PdfDevice.h"
-#include "platform/report/PrintDialog.h"
-#include "platform/report/PrintQueue.h"
-#include "platform/report/PrinterDevice.h"
 #include "platform/report/ReportError.h"
-#include "platform/report/Viewer.h"
+#include "platform/report/ui/PrintDialog.h"
+#include "platform/report/ui/PrinterDevice.h"
+#include "platform/report/ui/PrintFlow.h"
+#include "platform/report/ui/PrintQueue.h"
+#include "platform/report/ui/Viewer.h"
 
 #include <QComboBox>
 #include <QMessageBox>
@@ -215,7 +216,7 @@ void tst_PrintEngine::throughTheDialog()
         shown = d->findChild<QComboBox *>("cbPrinter")->currentText();
         choosePrinter(d, queue, from, to, copies);
     });
-    QVERIFY(report.print());
+    QVERIFY(platform::report::print(report));
     QCOMPARE(shown, offered);
 
     const QString pdf = printedJob(last, report.documentName(), queue.isEmpty() ? offered : queue);
@@ -260,7 +261,7 @@ void tst_PrintEngine::missingQueueIsNamedAndNothingPrints()
         stayedOpen = d->isVisible();
         d->reject();
     });
-    QVERIFY(!report.print());
+    QVERIFY(!platform::report::print(report));
     QCOMPARE(shown, QStringLiteral("Balanca-3"));  // the report's printer, not silently another
     QCOMPARE(message, QStringLiteral("A impressora \"Balanca-3\" não existe neste computador. "
                                      "Impressoras disponíveis: Expedicao, Inspecao, Manutencao."));

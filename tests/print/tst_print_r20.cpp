@@ -6,8 +6,8 @@
 
 #include "platform/Formats.h"
 #include "platform/ProcessLocale.h"
-#include "platform/report/PrintDialog.h"
 #include "platform/report/ReportError.h"
+#include "platform/report/ui/PrintDialog.h"
 #include "platform/ui/MaskedDateEdit.h"
 #include "platform/ui/ModalDriver.h"
 #include "reports/r20/R20Exportacao.h"

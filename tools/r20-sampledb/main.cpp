@@ -6,7 +6,7 @@
 // default), so the tool itself holds no password.
 #include "erp/ErpFolder.h"
 #include "erp/ErpSchema.h"
-#include "erp/SqliteStatement.h"
+#include "platform/db/embedded/SqliteStatement.h"
 #include "erp/sample/SampleErp.h"
 #include "platform/ProcessLocale.h"
 #include "platform/QtTranslations.h"
@@ -42,11 +42,11 @@ void printSummary(const QString &folder, qint64 elapsedMs)
     qint64 rows = 0;
     QStringList largest;
     for (const QString &schema : erp::storedSchemas()) {
-        erp::SqliteStatement tables(erp.handle(), QStringLiteral("SELECT NAME FROM %1.sqlite_master WHERE TYPE = 'table' "
+        platform::db::embedded::SqliteStatement tables(erp.handle(), QStringLiteral("SELECT NAME FROM %1.sqlite_master WHERE TYPE = 'table' "
                                                                  "AND NAME NOT LIKE 'sqlite%' ORDER BY NAME").arg(schema));
         while (tables.step()) {
             const QString table = schema + QLatin1Char('.') + tables.value(0).toString();
-            const qint64 count = erp::queryValue(erp.handle(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toLongLong();
+            const qint64 count = platform::db::embedded::queryValue(erp.handle(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toLongLong();
             rows += count;
             if (count >= 100000) largest << QStringLiteral("  %1: %2").arg(table, QLocale().toString(count));
         }

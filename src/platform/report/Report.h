@@ -75,9 +75,9 @@ public:
     QString shortDateFormat() const { return m_shortDateFormat; }
     void setShortDateFormat(const QString &format) { m_shortDateFormat = format; }
 
-    // Screen: print() and printToDevices() generate into the attached devices (the viewer).
-    // Printer: print() shows the engine's print dialog (printer, PDF file or archive file; page range;
-    // a workbook when the report has a spreadsheet writer).
+    // Screen: printToDevices() and the widget side's print(Report &) generate into the attached
+    // devices (the viewer). Printer: print(Report &) shows the engine's print dialog (printer, PDF file
+    // or archive file; page range; a workbook when the report has a spreadsheet writer).
     DeviceType deviceType() const { return m_deviceType; }
     void setDeviceType(DeviceType type) { m_deviceType = type; }
 
@@ -93,10 +93,6 @@ public:
     // Returns false when cancelled. A range past the report's last page throws ReportError and
     // leaves no output.
     bool generate(Device &device, PageRange range = {});
-    // The device type's action: Screen as printToDevices(); Printer through the print dialog.
-    // Implemented by the UI library (it needs the dialog and the printer). Returns false when the user
-    // cancelled.
-    bool print();
 
     // Asks a run under way to stop after the band it is laying out (the viewer was closed).
     void cancel() { m_cancelRequested = true; }

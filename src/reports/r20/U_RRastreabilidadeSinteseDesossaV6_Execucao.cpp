@@ -3,6 +3,7 @@
 
 #include "forms/U_Preview7.h"
 #include "platform/report/Report.h"
+#include "platform/report/ui/PrintFlow.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/MaskedDateEdit.h"
 #include "platform/ui/MessageBoxes.h"
@@ -81,7 +82,7 @@ void TF_RRastreabilidadeSinteseDesossaV6::B_VisualizaClick(QObject *Sender)
     if (Sender == static_cast<QObject *>(B_Imprime)) {
         ppRelatorio->setAllowPrintToFile(true);
         ppRelatorio->setDeviceType(Report::DeviceType::Printer);
-        ppRelatorio->print();
+        platform::report::print(*ppRelatorio);
         return;
     }
     ppRelatorio->setDeviceType(Report::DeviceType::Screen);

@@ -4,12 +4,13 @@
 #include "ReportFixture.h"
 
 #include "platform/report/Archive.h"
-#include "platform/report/PageView.h"
-#include "platform/report/PrintDialog.h"
-#include "platform/report/PrinterDevice.h"
 #include "platform/report/ReportError.h"
-#include "platform/report/ThumbnailList.h"
-#include "platform/report/Viewer.h"
+#include "platform/report/ui/PageView.h"
+#include "platform/report/ui/PrintDialog.h"
+#include "platform/report/ui/PrinterDevice.h"
+#include "platform/report/ui/PrintFlow.h"
+#include "platform/report/ui/ThumbnailList.h"
+#include "platform/report/ui/Viewer.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
@@ -472,11 +473,11 @@ void tst_ReportViewer::reportPrintWithPrinterDevice()
     m_list->report.setDeviceType(Report::DeviceType::Printer);
     const QString file = m_dir.filePath("direto-impressao.pdf");
     answerNextDialog<PrintDialog>([&](PrintDialog *d) { choosePdf(d, file, 5, 5); });
-    QVERIFY(m_list->report.print());
+    QVERIFY(platform::report::print(m_list->report));
     QCOMPARE(pdfPages(file), 1);
     QVERIFY(pdfText(file).contains("L230"));
     answerNextDialog<PrintDialog>([](PrintDialog *d) { d->reject(); });
-    QVERIFY(!m_list->report.print());
+    QVERIFY(!platform::report::print(m_list->report));
 }
 
 // A new account has no documents folder yet: printing to the default PDF name creates it.

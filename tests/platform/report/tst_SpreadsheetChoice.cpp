@@ -3,10 +3,11 @@
 // whether the report prints or a viewer prints the pages it shows; the writer's failure reaches the
 // caller.
 #include "DialogAnswer.h"
-#include "ReportFixture.h"
-#include "platform/report/PrintDialog.h"
 #include "platform/report/ReportError.h"
-#include "platform/report/Viewer.h"
+#include "platform/report/ui/PrintDialog.h"
+#include "platform/report/ui/PrintFlow.h"
+#include "platform/report/ui/Viewer.h"
+#include "ReportFixture.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -126,7 +127,7 @@ void tst_SpreadsheetChoice::writesInsteadOfPages()
     }
     const int runsBefore = r.runs;
     answerNextDialog<PrintDialog>([&](PrintDialog *d) { chooseWorkbook(d, file); });
-    QVERIFY(fromViewer ? viewer.print() : r.report.print());
+    QVERIFY(fromViewer ? viewer.print() : platform::report::print(r.report));
     QCOMPARE(r.written, QStringList{file});
     QCOMPARE(r.runs, runsBefore);  // no page was made for it
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList{});  // the writer (here) writes nothing
@@ -141,7 +142,7 @@ void tst_SpreadsheetChoice::writerFailureReachesTheCaller()
     r.report.setDeviceType(Report::DeviceType::Printer);
     answerNextDialog<PrintDialog>([&](PrintDialog *d) { chooseWorkbook(d, m_dir.filePath("cheio.xlsx")); });
     try {
-        r.report.print();
+        platform::report::print(r.report);
         QFAIL("the writer's failure must reach the caller");
     } catch (const ReportError &e) {
         QVERIFY(e.message().contains("disco cheio"));

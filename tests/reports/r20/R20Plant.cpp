@@ -1,7 +1,7 @@
 #include "R20Plant.h"
 
 #include "erp/ErpFolder.h"
-#include "erp/SqliteStatement.h"
+#include "platform/db/embedded/SqliteStatement.h"
 
 #include <QHash>
 
@@ -65,8 +65,8 @@ R20Plant::R20Plant(const QString &folder) : m_erp(std::make_unique<erp::ErpFolde
     m_erp->begin();
     const auto &tables = tableDefaults();
     for (auto it = tables.rbegin(); it != tables.rend(); ++it)  // rows that refer to others go first
-        erp::execSql(m_erp->handle(), QStringLiteral("DELETE FROM %1").arg(it->first));
-    erp::execSql(m_erp->handle(), QStringLiteral("DELETE FROM ZELTA_VEN.PRODUTO WHERE CODIGO_PRODUTO = %1").arg(kProdutoEua));
+        platform::db::embedded::execSql(m_erp->handle(), QStringLiteral("DELETE FROM %1").arg(it->first));
+    platform::db::embedded::execSql(m_erp->handle(), QStringLiteral("DELETE FROM ZELTA_VEN.PRODUTO WHERE CODIGO_PRODUTO = %1").arg(kProdutoEua));
     insert(QStringLiteral("ZELTA_VEN.PRODUTO"),
            {{"SEQUENCIAL_PRODUTO", 9000 + kProdutoEua}, {"CODIGO_PRODUTO", kProdutoEua},
             {"DESCRICAO", "CONTRAFILÉ EUA"}, {"ID_TIPO_CONSERVACAO", 1}, {"ID_GRUPO", 101},
@@ -101,14 +101,14 @@ void R20Plant::insert(const QString &table, const Values &values)
         marks << QStringLiteral("?");
         bound << value;
     }
-    erp::SqliteStatement(m_erp->handle(), QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+    platform::db::embedded::SqliteStatement(m_erp->handle(), QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                               .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))))
         .run(bound);
 }
 
 QVariant R20Plant::lookup(const QString &sql, const QVariant &key) const
 {
-    const QVariant value = erp::queryValue(m_erp->handle(), sql, {key});
+    const QVariant value = platform::db::embedded::queryValue(m_erp->handle(), sql, {key});
     if (value.isNull()) throw std::runtime_error(("fixture: nothing for " + sql + " / " + key.toString()).toStdString());
     return value;
 }
@@ -137,7 +137,7 @@ void R20Plant::item(int item, int op, int codigoProduto, const QVariant &ordemVe
 
 void R20Plant::box(int lote, int item, const Values &extra)
 {
-    erp::SqliteStatement select(m_erp->handle(),
+    platform::db::embedded::SqliteStatement select(m_erp->handle(),
                                 QStringLiteral("SELECT I.ID_TABELA_PCP, T.ID_LINHA_PRODUCAO, I.SEQUENCIAL_PRODUTO, "
                                                "I.CODIGO_EMPRESA FROM ZELTA_PCP.ITEM_TABELA_PCP I JOIN ZELTA_PCP.TABELA_PCP T "
                                                "ON T.ID_TABELA_PCP = I.ID_TABELA_PCP WHERE I.ID_ITEM_TABELA_PCP = ?"));
@@ -234,7 +234,7 @@ void R20Plant::receivedQuarter(int lote, int codigoProduto, int destino, bool qu
 
 void R20Plant::untrack(int lote)
 {
-    erp::SqliteStatement(m_erp->handle(),
+    platform::db::embedded::SqliteStatement(m_erp->handle(),
                          QStringLiteral("DELETE FROM ZELTA_PCP.RECEPCAO_ITEM_RASTREADO WHERE ID_ITEM_RECEPCAO_PRODUTO = ?"))
         .run({lote});
 }
@@ -251,7 +251,7 @@ void R20Plant::weighing(int id, int entryRecord, int lote, const Values &extra)
 {
     const QVariant sequencial =
         lookup(QStringLiteral("SELECT SEQUENCIAL_PRODUTO FROM ZELTA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = ?"), lote);
-    const QVariant registro = erp::queryValue(
+    const QVariant registro = platform::db::embedded::queryValue(
         m_erp->handle(), QStringLiteral("SELECT ID_REGISTRO_ABATE FROM ZELTA_PCP.QUARTEIO WHERE ID_LOTE_ENTRADA = ?"), {lote});
     insert(QStringLiteral("ZELTA_PEC.PESAGEM_DESOSSA"),
            merged({{"ID_PESAGEM_DESOSSA", id}, {"ID_ORDEM_PRODUCAO", entryRecord}, {"ID_LOTE_ENTRADA", lote},

@@ -2,13 +2,13 @@
 // the staging of the memos and piece types, the three pickers through the real multi-selection
 // dialog, the product field, F3, the show export's clock check and runs for a few filters.
 #include "R20Scenario.h"
-#include "R20TestRun.h"
 #include "forms/NumEdit.h"
 #include "forms/U_Preview7.h"
-#include "platform/Formats.h"
 #include "platform/db/Query.h"
-#include "platform/report/PrintDialog.h"
+#include "platform/Formats.h"
+#include "platform/report/ui/PrintDialog.h"
 #include "platform/ui/ModalDriver.h"
+#include "R20TestRun.h"
 #include "reports/r20/U_RRastreabilidadeSinteseDesossaV6.h"
 #include "search/C_PesquisaGlobal7Report.h"
 #include "session/DatabaseRoutines.h"

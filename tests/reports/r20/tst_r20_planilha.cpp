@@ -4,12 +4,12 @@
 // lines of the page header; the print dialog's and the headless export's ways to it; and failures
 // that leave no file.
 #include "R20Scenario.h"
-#include "platform/Formats.h"
 #include "platform/db/DataSet.h"
+#include "platform/Formats.h"
 #include "platform/report/Archive.h"
-#include "platform/report/PrintDialog.h"
-#include "platform/report/Report.h"
 #include "platform/report/DialogAnswer.h"
+#include "platform/report/Report.h"
+#include "platform/report/ui/PrintDialog.h"
 #include "reports/r20/R20Exportacao.h"
 #include "reports/r20/R20Layout.h"
 #include "reports/r20/R20Run.h"

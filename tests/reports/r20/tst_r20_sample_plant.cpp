@@ -4,7 +4,7 @@
 #include "R20Session.h"
 #include "erp/ErpFolder.h"
 #include "erp/ErpTestFolder.h"
-#include "erp/SqliteStatement.h"
+#include "platform/db/embedded/SqliteStatement.h"
 #include "erp/sample/SampleErp.h"
 #include "session/U_Global_Library.h"
 
@@ -76,7 +76,7 @@ void tst_R20SamplePlant::cleanupTestCase()
 QStringList tst_R20SamplePlant::tableRows(const QString &sql, const QVariantList &values) const
 {
     erp::ErpFolder erp(m_folder);
-    erp::SqliteStatement statement(erp.handle(), sql);
+    platform::db::embedded::SqliteStatement statement(erp.handle(), sql);
     statement.bindAll(values);
     QStringList rows;
     while (statement.step()) {

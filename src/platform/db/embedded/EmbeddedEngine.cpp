@@ -237,7 +237,7 @@ std::shared_ptr<PreparedCommand> EmbeddedEngine::Private::prepare(const Rewritte
     command->kind = rewritten.kind;
     command->quotedNames = rewritten.quotedNames;
     command->dateFormat = session.nls.dateFormat;
-    for (const SqliteStatement &statement : rewritten.statements) {
+    for (const RewrittenStatement &statement : rewritten.statements) {
         const QByteArray sql = statement.sql.toUtf8();
         sqlite3_stmt *stmt = nullptr;
         const char *tail = nullptr;

@@ -50,7 +50,7 @@ struct RewriteContext {
     QSet<QString> numberParameters;    // upper-case names of the parameters bound to a number
 };
 
-struct SqliteStatement {
+struct RewrittenStatement {
     QString sql;
     QStringList parameters;  // upper-case names; "?1" is parameters[0]
 };
@@ -58,7 +58,7 @@ struct SqliteStatement {
 struct RewrittenCommand {
     enum class Kind { Statement, Block, SetRole };
     Kind kind = Kind::Statement;
-    QList<SqliteStatement> statements;  // one for a statement, one per call of a block
+    QList<RewrittenStatement> statements;  // one for a statement, one per call of a block
     QString role;                       // SetRole
     QString rolePassword;               // SetRole; never shown anywhere
     QSet<QString> quotedNames;          // names written in double quotes (they keep their letter case)

@@ -92,9 +92,9 @@ private:
     QString emitDecode(int open, int close);
     QString emitTrim(int open, int close);
 
-    SqliteStatement statement(const QString &sql)
+    RewrittenStatement statement(const QString &sql)
     {
-        SqliteStatement s{sql, m_params};
+        RewrittenStatement s{sql, m_params};
         m_params.clear();
         return s;
     }

@@ -1,6 +1,7 @@
 #include "platform/db/embedded/SchemaFolder.h"
 
 #include "platform/db/DbTypes.h"
+#include "platform/db/embedded/SqliteStatement.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,35 +17,27 @@ QString lastError(sqlite3 *db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
 // Runs one statement with an optional text parameter; returns false with SQLite's message on failure.
 bool run(sqlite3 *db, const QByteArray &sql, const QString &parameter, QString *error)
 {
-    sqlite3_stmt *stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr);
-    if (rc == SQLITE_OK && !parameter.isNull()) {
-        const QByteArray p = parameter.toUtf8();
-        rc = sqlite3_bind_text(stmt, 1, p.constData(), int(p.size()), SQLITE_TRANSIENT);
+    try {
+        SqliteStatement statement(db, QString::fromUtf8(sql));
+        statement.run(parameter.isNull() ? QVariantList() : QVariantList{parameter});
+        return true;
+    } catch (const DbError &) {
+        *error = lastError(db);  // SQLite's own words, as the folder's messages quote them
+        return false;
     }
-    if (rc == SQLITE_OK) {
-        do rc = sqlite3_step(stmt);
-        while (rc == SQLITE_ROW);
-    }
-    if (rc != SQLITE_DONE && rc != SQLITE_OK) *error = lastError(db);
-    sqlite3_finalize(stmt);
-    return error->isEmpty();
 }
 
 // The number of objects (tables, views, indexes) the attached schema holds; -1 with SQLite's message
 // when its catalogue cannot be read.
 int objectCount(sqlite3 *db, const QByteArray &quotedSchema, QString *error)
 {
-    const QByteArray sql = "SELECT count(*) FROM " + quotedSchema + ".sqlite_master";
-    sqlite3_stmt *stmt = nullptr;
-    int count = -1;
-    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr) == SQLITE_OK &&
-        sqlite3_step(stmt) == SQLITE_ROW)
-        count = sqlite3_column_int(stmt, 0);
-    else
-        *error = lastError(db);
-    sqlite3_finalize(stmt);
-    return count;
+    try {
+        SqliteStatement statement(db, QString::fromUtf8("SELECT count(*) FROM " + quotedSchema + ".sqlite_master"));
+        if (statement.step()) return statement.value(0).toInt();
+    } catch (const DbError &) {
+    }
+    *error = lastError(db);
+    return -1;
 }
 
 }  // namespace

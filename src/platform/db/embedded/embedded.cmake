@@ -13,4 +13,5 @@ target_sources(r20core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/OracleNumberDateFunctions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OracleOperatorFunctions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SqliteValues.h ${CMAKE_CURRENT_LIST_DIR}/SqliteValues.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SqliteStatement.h ${CMAKE_CURRENT_LIST_DIR}/SqliteStatement.cpp
 )

@@ -1,5 +1,5 @@
 // Reading the connection text that the host hands to DBSyncXE.
-#include "host/ConnectionText.h"
+#include "platform/db/ConnectionText.h"
 
 #include <QtTest>
 
@@ -30,14 +30,14 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, key);
         QFETCH(QString, value);
-        QCOMPARE(connectionTextValue(connectionTextLines(text), key), value);
+        QCOMPARE(platform::db::connectionTextValue(platform::db::connectionTextLines(text), key), value);
     }
 
     void hugeTextIsReadWithoutTrouble()
     {
         QString text = QString(1024 * 1024, QLatin1Char('x'));
         text += QStringLiteral("\nUSER NAME=u");
-        QCOMPARE(connectionTextValue(connectionTextLines(text), QStringLiteral("USER NAME")), QStringLiteral("u"));
+        QCOMPARE(platform::db::connectionTextValue(platform::db::connectionTextLines(text), QStringLiteral("USER NAME")), QStringLiteral("u"));
     }
 };
 

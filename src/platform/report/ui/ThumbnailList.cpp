@@ -1,4 +1,4 @@
-#include "platform/report/ThumbnailList.h"
+#include "platform/report/ui/ThumbnailList.h"
 
 #include "platform/report/PagePainter.h"
 #include "platform/report/ReportError.h"

@@ -1,4 +1,4 @@
-#include "platform/report/PrintQueue.h"
+#include "platform/report/ui/PrintQueue.h"
 
 #include "platform/report/ReportError.h"
 

@@ -1,11 +1,11 @@
-#include "platform/report/PrintFlow.h"
+#include "platform/report/ui/PrintFlow.h"
 
 #include "platform/report/Archive.h"
 #include "platform/report/PdfDevice.h"
-#include "platform/report/PrinterDevice.h"
-#include "platform/report/PrintQueue.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportError.h"
+#include "platform/report/ui/PrinterDevice.h"
+#include "platform/report/ui/PrintQueue.h"
 #include "platform/ui/BusyCursor.h"
 
 #include <QApplication>
@@ -115,12 +115,11 @@ bool printDocument(const Document &document, const PrintOptions &options, QWidge
     });
 }
 
-// Declared in Report.h; lives here because it needs the dialog and the printer.
-bool Report::print()
+bool print(Report &report)
 {
-    if (m_deviceType == DeviceType::Screen) return printToDevices();
-    return printWithDialog(PrintOptions::of(*this), 0, QApplication::activeWindow(),
-                           [this](Device &device, PageRange range) { return generate(device, range); });
+    if (report.deviceType() == Report::DeviceType::Screen) return report.printToDevices();
+    return printWithDialog(PrintOptions::of(report), 0, QApplication::activeWindow(),
+                           [&report](Device &device, PageRange range) { return report.generate(device, range); });
 }
 
 }  // namespace platform::report

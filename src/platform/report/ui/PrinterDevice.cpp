@@ -1,8 +1,8 @@
-#include "platform/report/PrinterDevice.h"
+#include "platform/report/ui/PrinterDevice.h"
 
 #include "platform/report/PagePainter.h"
-#include "platform/report/PrintQueue.h"
 #include "platform/report/ReportError.h"
+#include "platform/report/ui/PrintQueue.h"
 
 #include <QDir>
 #include <QPageLayout>

@@ -1,8 +1,8 @@
-#include "platform/report/PrintDialog.h"
+#include "platform/report/ui/PrintDialog.h"
 
-#include "platform/report/PrintQueue.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportError.h"
+#include "platform/report/ui/PrintQueue.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

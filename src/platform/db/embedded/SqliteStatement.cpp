@@ -1,9 +1,9 @@
-#include "erp/SqliteStatement.h"
+#include "platform/db/embedded/SqliteStatement.h"
 
 #include <QDateTime>
 #include <sqlite3.h>
 
-namespace erp {
+namespace platform::db::embedded {
 
 using platform::db::DbError;
 
@@ -50,10 +50,12 @@ void SqliteStatement::bind(int position, const QVariant &value)
                                  SQLITE_TRANSIENT);
         break;
     }
-    case QMetaType::QDate:
-        rc = sqlite3_bind_text(m_stmt, position, dateText(value.toDate().startOfDay()).toUtf8().constData(), -1,
-                               SQLITE_TRANSIENT);
+    case QMetaType::QDate: {
+        // The day's own digits: startOfDay() would give 01:00 where the clock skipped midnight.
+        const QByteArray text = value.toDate().toString(Qt::ISODate).toUtf8() + " 00:00:00";
+        rc = sqlite3_bind_text(m_stmt, position, text.constData(), int(text.size()), SQLITE_TRANSIENT);
         break;
+    }
     case QMetaType::QDateTime:
         rc = sqlite3_bind_text(m_stmt, position, dateText(value.toDateTime()).toUtf8().constData(), -1,
                                SQLITE_TRANSIENT);
@@ -147,4 +149,4 @@ QString dateText(const QDateTime &value)
     return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-}  // namespace erp
+}  // namespace platform::db::embedded

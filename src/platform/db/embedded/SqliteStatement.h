@@ -1,6 +1,7 @@
 #pragma once
-// A prepared SQLite statement with positional binding, used by the ERP's own set-up, its routines and
-// the sample generator on a raw sqlite3 handle. Errors are thrown as platform::db::DbError.
+// A prepared SQLite statement with positional binding on a raw sqlite3 handle: the engine's own
+// set-up (the schema folder), and the ERP's set-up, routines and sample generator that plug into it.
+// Errors are thrown as platform::db::DbError.
 #include "platform/db/DbTypes.h"
 
 #include <QVariant>
@@ -8,7 +9,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace erp {
+namespace platform::db::embedded {
 
 class SqliteStatement {
 public:
@@ -18,7 +19,8 @@ public:
     SqliteStatement &operator=(const SqliteStatement &) = delete;
 
     // Binds by 1-based position: null, integers, doubles, text, bytes; a QDate/QDateTime as
-    // 'YYYY-MM-DD HH:MM:SS', the way the ERP stores dates.
+    // 'YYYY-MM-DD HH:MM:SS', the way dates are stored (a QDate at 00:00:00, whatever the local clock
+    // did at that midnight).
     void bind(int position, const QVariant &value);
     void bindAll(const QVariantList &values);
 
@@ -43,7 +45,7 @@ void execSql(sqlite3 *db, const QString &sql);
 // First column of the first row, or a null QVariant when there is none.
 QVariant queryValue(sqlite3 *db, const QString &sql, const QVariantList &values = {});
 
-// The ERP's text form of a date ('YYYY-MM-DD HH:MM:SS').
+// The stored text form of a date ('YYYY-MM-DD HH:MM:SS').
 QString dateText(const QDateTime &value);
 
-}  // namespace erp
+}  // namespace platform::db::embedded

@@ -1,4 +1,4 @@
-#include "platform/report/PageView.h"
+#include "platform/report/ui/PageView.h"
 
 #include "platform/report/PagePainter.h"
 #include "platform/report/ReportError.h"

@@ -1,6 +1,8 @@
-#include "host/ConnectionText.h"
+#include "platform/db/ConnectionText.h"
 
 #include <QRegularExpression>
+
+namespace platform::db {
 
 QStringList connectionTextLines(const QString &text)
 {
@@ -17,3 +19,5 @@ QString connectionTextValue(const QStringList &lines, const QString &key)
     }
     return {};
 }
+
+}  // namespace platform::db

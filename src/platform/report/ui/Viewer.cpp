@@ -1,11 +1,11 @@
-#include "platform/report/Viewer.h"
+#include "platform/report/ui/Viewer.h"
 
 #include "platform/report/Archive.h"
-#include "platform/report/PageView.h"
-#include "platform/report/PrintFlow.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportError.h"
-#include "platform/report/ThumbnailList.h"
+#include "platform/report/ui/PageView.h"
+#include "platform/report/ui/PrintFlow.h"
+#include "platform/report/ui/ThumbnailList.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -239,7 +239,7 @@ bool Viewer::print()
     const auto reattach = qScopeGuard([this] {
         if (m_report) m_report->addDevice(m_screen.get());
     });
-    return m_report->print();
+    return platform::report::print(*m_report);
 }
 
 }  // namespace platform::report

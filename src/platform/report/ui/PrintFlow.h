@@ -2,7 +2,7 @@
 // Printing through the engine's print dialog: the user picks the destination and pages, the pages go
 // to a printer, a PDF file or an archive file, with a progress window that can cancel; or the options'
 // spreadsheet writer writes its workbook (no page is produced).
-#include "platform/report/PrintDialog.h"
+#include "platform/report/ui/PrintDialog.h"
 
 #include <functional>
 
@@ -19,5 +19,10 @@ bool printWithDialog(const PrintOptions &options, int pageCount, QWidget *parent
 
 // Sends the pages of an already generated document through the print dialog.
 bool printDocument(const Document &document, const PrintOptions &options, QWidget *parent);
+
+// The report's device type's action: Screen generates into its attached devices (printToDevices());
+// Printer shows the print dialog over the active window, then runs the report into the chosen device
+// or writes the workbook. Returns false when the run or the dialog was cancelled.
+bool print(Report &report);
 
 }  // namespace platform::report
