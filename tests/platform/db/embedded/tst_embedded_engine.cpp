@@ -5,9 +5,13 @@
 #include "TestExtension.h"
 #include "platform/db/Connection.h"
 #include "platform/db/embedded/EmbeddedEngine.h"
+#include "platform/db/embedded/SqliteStatement.h"
 
+#include <QScopeGuard>
 #include <QTest>
+#include <ctime>
 #include <memory>
+#include <sqlite3.h>
 
 using namespace platform::db;
 
@@ -593,6 +597,37 @@ private slots:
         QVERIFY(!engine->isOpen());
         QVERIFY(errorOf([&] { engine->execute(QStringLiteral("SELECT 1 FROM DUAL"), {}); }).contains(QLatin1String("fechada")));
         engine->close();  // harmless
+    }
+
+    // 04/11/2018 under America/Sao_Paulo: the clock went from 23:59:59 to 01:00. The day is still
+    // stored and read as that day: bound as a QDate it is its midnight, read back it is a valid
+    // local time on that day (01:00, the instant the clock showed), never an invalid value.
+    void dayWhoseMidnightTheClockSkipped()
+    {
+        const QByteArray zone = qgetenv("TZ");
+        const auto restore = qScopeGuard([&] {
+            if (zone.isNull()) qunsetenv("TZ");
+            else qputenv("TZ", zone);
+            tzset();
+        });
+        qputenv("TZ", "America/Sao_Paulo");
+        tzset();
+        const QDate skipped(2018, 11, 4);
+        QVERIFY(!QDateTime(skipped, QTime(0, 0)).isValid());
+
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open(":memory:", &db), SQLITE_OK);
+        const auto closeDb = qScopeGuard([db] { sqlite3_close(db); });
+        platform::db::embedded::SqliteStatement select(db, QStringLiteral("SELECT ?1"));
+        select.bind(1, skipped);
+        QVERIFY(select.step());
+        QCOMPARE(select.value(0).toString(), QStringLiteral("2018-11-04 00:00:00"));
+
+        auto engine = openPlain();
+        const QVariant read = scalar(*engine, QStringLiteral("SELECT TO_DATE('04/11/2018', 'DD/MM/YYYY') FROM DUAL"));
+        QCOMPARE(read.typeId(), int(QMetaType::QDateTime));
+        QVERIFY(read.toDateTime().isValid());
+        QCOMPARE(read.toDateTime().date(), skipped);
     }
 };
 
