@@ -3,7 +3,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/report/ReportError.h"
 #include "reports/r20/R20Layout.h"
-#include "reports/r20/R20PlanilhaArquivo.h"
+#include "platform/report/XlsxWriter.h"
 
 #include <QDateTime>
 
@@ -11,8 +11,8 @@ using platform::db::DataSet;
 using platform::report::DataTextComponent;
 using platform::report::DBCalc;
 using platform::report::ReportError;
-using r20::planilha::ArquivoPlanilha;
-using r20::planilha::Folha;
+using platform::report::XlsxSheet;
+using platform::report::XlsxWorkbook;
 
 namespace r20 {
 
@@ -96,9 +96,9 @@ struct Total {
 
 class Escrita {
 public:
-    Escrita(TR20Layout &layout, ArquivoPlanilha &pasta)
-        : m_layout(layout), m_saidas(pasta.folha(QStringLiteral("Saídas"))),
-          m_entradas(pasta.folha(QStringLiteral("Entradas"))), m_totais(pasta.folha(QStringLiteral("Totais"))),
+    Escrita(TR20Layout &layout, XlsxWorkbook &pasta)
+        : m_layout(layout), m_saidas(pasta.sheet(QStringLiteral("Saídas"))),
+          m_entradas(pasta.sheet(QStringLiteral("Entradas"))), m_totais(pasta.sheet(QStringLiteral("Totais"))),
           m_colunas(colunasSaidas(layout)),
           m_destino(layout.ppLabel3->caption(), {layout.ppDBCalc3, layout.ppDBCalc1, layout.ppDBCalc2}, 4),
           m_ordem(layout.ppLabel28->caption(), {layout.ppDBCalc8, layout.ppDBCalc9, layout.ppDBCalc10}, 1)
@@ -113,9 +113,9 @@ private:
     void escreveTotal(Total &total, int linhaRelatorio, int ultima);
 
     TR20Layout &m_layout;
-    Folha &m_saidas;
-    Folha &m_entradas;
-    Folha &m_totais;
+    XlsxSheet &m_saidas;
+    XlsxSheet &m_entradas;
+    XlsxSheet &m_totais;
     QList<Coluna> m_colunas;
     QList<int> m_campos;  // of m_colunas in cds_Relatorio
     Total m_destino;
@@ -134,11 +134,11 @@ int Escrita::colunaDaSoma(const DBCalc *soma) const
 R20PlanilhaResumo Escrita::escreve()
 {
     DataSet *dados = m_layout.PipelineRelatorio;
-    m_saidas.cabecalho(titulos(m_colunas));
+    m_saidas.header(titulos(m_colunas));
     QStringList totais = titulos(m_colunas.mid(0, 4));
     totais << QStringLiteral("Total");
     for (const DBCalc *soma : m_destino.somas) totais << m_colunas[colunaDaSoma(soma)].titulo;
-    m_totais.cabecalho(totais);
+    m_totais.header(totais);
 
     const int linhas = dados && dados->isActive() ? dados->recordCount() : 0;
     for (const Coluna &c : m_colunas) m_campos << (linhas > 0 ? indice(*dados, c.campo->dataField()) : -1);
@@ -173,11 +173,11 @@ R20PlanilhaResumo Escrita::escreve()
             escreveEntradas(linha);
         }
         for (int c = 0; c < m_colunas.size(); ++c)
-            m_saidas.valor(linhaSaida, c, dados->valueAt(linha, m_campos[c]), m_colunas[c].campo->displayFormat());
+            m_saidas.value(linhaSaida, c, dados->valueAt(linha, m_campos[c]), m_colunas[c].campo->displayFormat());
         for (Total *total : {&m_destino, &m_ordem})
             for (int s = 0; s < total->somas.size(); ++s) {
                 double numero = 0;
-                if (planilha::leNumero(dados->valueAt(linha, m_campos[total->colunas[s]]), numero))
+                if (platform::report::readNumber(dados->valueAt(linha, m_campos[total->colunas[s]]), numero))
                     total->valores[s] += numero;
             }
         const int fecha = linha + 1 == linhas ? 0 : nivelDaQuebra(linha);
@@ -187,7 +187,7 @@ R20PlanilhaResumo Escrita::escreve()
     if (!m_cabecalhoEntradas) {
         // No order: the titles of the sub-report the switch would show.
         const bool porHabilitacao = m_layout.inputs && m_layout.inputs().totalizarPorHabilitacao;
-        m_entradas.cabecalho(QStringList{QStringLiteral("O.P.")}
+        m_entradas.header(QStringList{QStringLiteral("O.P.")}
                              + titulos(porHabilitacao ? colunasEntradasPorHabilitacao(m_layout) : colunasEntradas(m_layout)));
     }
     m_resumo.saidas = linhas;
@@ -200,7 +200,7 @@ void Escrita::escreveEntradas(int linhaRelatorio)
     const QList<Coluna> colunas =
         m_layout.ppSubReport1->isVisible() ? colunasEntradas(m_layout) : colunasEntradasPorHabilitacao(m_layout);
     if (!m_cabecalhoEntradas) {
-        m_entradas.cabecalho(QStringList{QStringLiteral("O.P.")} + titulos(colunas));
+        m_entradas.header(QStringList{QStringLiteral("O.P.")} + titulos(colunas));
         m_cabecalhoEntradas = true;
     }
     const QVariant ordem = m_layout.PipelineRelatorio->valueAt(linhaRelatorio, m_campos[0]);
@@ -210,9 +210,9 @@ void Escrita::escreveEntradas(int linhaRelatorio)
     for (const Coluna &c : colunas) campos << indice(*dados, c.campo->dataField());
     for (int linha = 0; linha < dados->recordCount(); ++linha) {
         const int linhaEntrada = ++m_resumo.entradas;
-        m_entradas.valor(linhaEntrada, 0, ordem, m_colunas[0].campo->displayFormat());
+        m_entradas.value(linhaEntrada, 0, ordem, m_colunas[0].campo->displayFormat());
         for (int c = 0; c < colunas.size(); ++c)
-            m_entradas.valor(linhaEntrada, c + 1, dados->valueAt(linha, campos[c]), colunas[c].campo->displayFormat());
+            m_entradas.value(linhaEntrada, c + 1, dados->valueAt(linha, campos[c]), colunas[c].campo->displayFormat());
     }
 }
 
@@ -221,34 +221,34 @@ void Escrita::escreveTotal(Total &total, int linhaRelatorio, int ultima)
     const int linha = ++m_resumo.totais;
     DataSet *dados = m_layout.PipelineRelatorio;
     for (int c = 0; c < total.chaves; ++c)
-        m_totais.valor(linha, c, dados->valueAt(linhaRelatorio, m_campos[c]), m_colunas[c].campo->displayFormat());
-    m_totais.texto(linha, 4, total.legenda);
+        m_totais.value(linha, c, dados->valueAt(linhaRelatorio, m_campos[c]), m_colunas[c].campo->displayFormat());
+    m_totais.text(linha, 4, total.legenda);
     for (int s = 0; s < total.somas.size(); ++s)
-        m_totais.soma(linha, 5 + s, m_saidas, total.colunas[s], total.primeira, ultima, total.valores[s],
+        m_totais.sum(linha, 5 + s, m_saidas, total.colunas[s], total.primeira, ultima, total.valores[s],
                       total.somas[s]->displayFormat());
 }
 
-void escreveFiltros(Folha &folha, const TR20Layout &l)
+void escreveFiltros(XlsxSheet &folha, const TR20Layout &l)
 {
     // The filter lines of the page header as this run prints them, one a row; then the issue date.
     int linha = 0;
     for (const platform::report::Label *rotulo :
          {l.ppLabel20, l.ppLabel24, l.ppLabel16, l.pplbldestino, l.pplblTipoPeca, l.ppLblProduto})
-        folha.texto(linha++, 0, rotulo->caption());
+        folha.text(linha++, 0, rotulo->caption());
     ++linha;
-    folha.texto(linha, 0, l.ppLabelEmissao->caption());
-    folha.data(linha, 1, QDateTime(QDate::currentDate(), QTime(0, 0)));
+    folha.text(linha, 0, l.ppLabelEmissao->caption());
+    folha.date(linha, 1, QDateTime(QDate::currentDate(), QTime(0, 0)));
 }
 
 }  // namespace
 
 R20PlanilhaResumo gravaPlanilha(TR20Layout &layout, const QString &arquivo)
 {
-    ArquivoPlanilha pasta(arquivo);  // a file that cannot be written fails here, before any data is read
+    XlsxWorkbook pasta(arquivo);  // a file that cannot be written fails here, before any data is read
     layout.ppRelatorioBeforePrint();
-    escreveFiltros(pasta.folha(QStringLiteral("Filtros")), layout);
+    escreveFiltros(pasta.sheet(QStringLiteral("Filtros")), layout);
     const R20PlanilhaResumo resumo = Escrita(layout, pasta).escreve();
-    pasta.grava();
+    pasta.save();
     return resumo;
 }
 
