@@ -45,8 +45,10 @@ r20::R20LayoutInputs TF_RRastreabilidadeSinteseDesossaV6::entradasDoLayout() con
 {
     r20::R20LayoutInputs e;
     e.linhaProducao = dblLinhaProducao->currentText();
-    e.filtrarDataProducao = filtrarDataProducao;
-    e.filtrarDataAbate = filtrarDataAbate;
+    // The switches the run reads, whatever set the boxes (the click handlers keep their own copies).
+    const r20::R20Filtros f = filtros();
+    e.filtrarDataProducao = f.filtrarDataProducao ? 1 : 0;
+    e.filtrarDataAbate = f.filtrarDataAbate ? 1 : 0;
     e.dataInicio = dtDataInicio->date();
     e.dataFim = dtDataFim->date();
     e.dataAbateInicio = dtDataAbateInicio->date();

@@ -9,6 +9,7 @@
 #include "platform/report/ui/PrintDialog.h"
 #include "platform/ui/ModalDriver.h"
 #include "R20TestRun.h"
+#include "reports/r20/R20LayoutInputs.h"
 #include "reports/r20/U_RRastreabilidadeSinteseDesossaV6.h"
 #include "search/C_PesquisaGlobal7Report.h"
 #include "session/DatabaseRoutines.h"
@@ -238,6 +239,13 @@ void tst_R20Form::dateSwitches()
     QVERIFY(form->dtDataAbateInicio->isEnabled() && form->dtDataAbateFim->isEnabled());
     QCOMPARE(form->dtDataAbateInicio->palette().color(QPalette::Base), QColor(Qt::white));
     QCOMPARE(form->filtrarDataAbate, qint16(1));
+
+    // One source: the page header reads the switches the run reads, however the boxes were set.
+    form->cbFiltrarDataProducao->setChecked(false);  // not a click: no handler runs
+    form->cbFiltrarDataAbate->setChecked(false);
+    QCOMPARE(form->filtros().filtrarDataProducao, false);
+    QCOMPARE(form->entradasDoLayout().filtrarDataProducao, 0);
+    QCOMPARE(form->entradasDoLayout().filtrarDataAbate, 0);
 }
 
 void tst_R20Form::stagingOfOrders_data()
