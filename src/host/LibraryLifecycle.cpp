@@ -9,6 +9,7 @@
 #include "platform/db/ConnectionText.h"
 #include "platform/db/DbTypes.h"
 #include "reports/r20/R20Exportacao.h"
+#include "reports/r20/R20Impressao.h"
 #include "reports/r20/U_RRastreabilidadeSinteseDesossaV6.h"
 #include "search/C_PesquisaGlobal7.h"
 #include "search/C_PesquisaGlobal7Report.h"
@@ -168,14 +169,14 @@ int exportaR20(const QString &filtros, const QString &arquivo)
 {
     ensureStarted();
     if (!Global_Library) throw platform::Error(QStringLiteral("A biblioteca já foi liberada (LibExit)."));
-    return r20::exportaRelatorio(filtros, arquivo, g_owner);
+    return r20::exportaRelatorio(filtros, arquivo);
 }
 
 int imprimeR20(const QString &filtros, const QString &fila)
 {
     ensureStarted();
     if (!Global_Library) throw platform::Error(QStringLiteral("A biblioteca já foi liberada (LibExit)."));
-    return r20::imprimeRelatorio(filtros, fila, g_owner);
+    return r20::imprimeRelatorio(filtros, fila);
 }
 
 int converteArquivoR20(const QString &arquivoRaf, const QString &arquivoPdf)

@@ -11,6 +11,7 @@
 #include "platform/ui/MaskedDateEdit.h"
 #include "platform/ui/ModalDriver.h"
 #include "reports/r20/R20Exportacao.h"
+#include "reports/r20/R20Impressao.h"
 #include "reports/r20/U_RRastreabilidadeSinteseDesossaV6.h"
 #include "search/C_PesquisaGlobal7Report.h"
 

@@ -28,4 +28,20 @@ QStringList r20QuerySql(R20Query query)
     return lines;
 }
 
+const QStringList &sqlLinhaProducao()
+{
+    static const QStringList sql = {
+        QStringLiteral("/*PRG #7867*/"),
+        QStringLiteral("SELECT 0 ID_LINHA_PRODUCAO, '<Todas>' DESCRICAO"),
+        QStringLiteral("  FROM dual"),
+        QStringLiteral("UNION ALL"),
+        QStringLiteral("SELECT l.id_linha_producao, l.id_linha_producao||' - '||l.descricao descricao"),
+        QStringLiteral("  FROM zelta_pcp.linha_producao l"),
+        QStringLiteral(" WHERE l.ativa = 1"),
+        QStringLiteral("   AND l.codigo_empresa IN (SELECT codigo_empresa FROM zelta.empresas_permitidas)"),
+        QStringLiteral(" ORDER BY id_linha_producao"),
+    };
+    return sql;
+}
+
 }  // namespace r20

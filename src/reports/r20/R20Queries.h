@@ -17,4 +17,8 @@ enum class R20Query {
 // The query's SQL lines.
 QStringList r20QuerySql(R20Query query);
 
+// The line list's statement (Q_LinhaProducao): the active lines of the companies the user may see,
+// after the "<Todas>" row, as "3 - DESOSSA 1".
+const QStringList &sqlLinhaProducao();
+
 }  // namespace r20

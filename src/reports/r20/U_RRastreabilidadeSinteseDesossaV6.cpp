@@ -7,6 +7,8 @@
 #include "platform/ui/MaskedDateEdit.h"
 #include "platform/ui/SilentAbort.h"
 #include "platform/ui/ToolButtons.h"
+#include "reports/r20/R20Geracao.h"
+#include "reports/r20/R20Queries.h"
 #include "reports/r20/R20Run.h"
 #include "session/DatabaseRoutines.h"
 #include "session/U_Global_Library.h"
@@ -27,19 +29,6 @@ using platform::ui::runHandler;
 namespace {
 const QColor kNavy(0, 0, 128);
 
-// The line list: the active lines of the companies the user may see, after the "<Todas>" row.
-const QStringList kSqlLinhaProducao = {
-    QStringLiteral("/*PRG #7867*/"),
-    QStringLiteral("SELECT 0 ID_LINHA_PRODUCAO, '<Todas>' DESCRICAO"),
-    QStringLiteral("  FROM dual"),
-    QStringLiteral("UNION ALL"),
-    QStringLiteral("SELECT l.id_linha_producao, l.id_linha_producao||' - '||l.descricao descricao"),
-    QStringLiteral("  FROM zelta_pcp.linha_producao l"),
-    QStringLiteral(" WHERE l.ativa = 1"),
-    QStringLiteral("   AND l.codigo_empresa IN (SELECT codigo_empresa FROM zelta.empresas_permitidas)"),
-    QStringLiteral(" ORDER BY id_linha_producao"),
-};
-
 void setFundo(QWidget *widget, const QColor &cor)
 {
     QPalette palette = widget->palette();
@@ -56,7 +45,7 @@ TF_RRastreabilidadeSinteseDesossaV6::TF_RRastreabilidadeSinteseDesossaV6(QWidget
 
     Q_LinhaProducao = new Query(nullptr, this);
     Q_LinhaProducao->setObjectName(QStringLiteral("Q_LinhaProducao"));
-    Q_LinhaProducao->setSql(kSqlLinhaProducao);
+    Q_LinhaProducao->setSql(r20::sqlLinhaProducao());
     cds_LinhaProducao = new ClientDataSet(this);
     cds_LinhaProducao->setObjectName(QStringLiteral("cds_LinhaProducao"));
     cds_LinhaProducao->setProvider(Q_LinhaProducao);
@@ -237,11 +226,11 @@ void TF_RRastreabilidadeSinteseDesossaV6::FormShow()
     LimpaClausulaIn(1);
     setChaveLinhaProducao(0);
 
-    const QDate hoje = GetDataHoraServidor().date();
-    dtDataInicio->setDate(hoje);
-    dtDataFim->setDate(hoje);
-    dtDataAbateInicio->setDate(hoje.addDays(-1));
-    dtDataAbateFim->setDate(hoje.addDays(-1));
+    const r20::R20Filtros padrao = r20::filtrosPadrao(GetDataHoraServidor().date());
+    dtDataInicio->setDate(padrao.dataInicio);
+    dtDataFim->setDate(padrao.dataFim);
+    dtDataAbateInicio->setDate(padrao.dataAbateInicio);
+    dtDataAbateFim->setDate(padrao.dataAbateFim);
 
     cbFiltrarDataAbateClick(nullptr);
     cbFiltrarDataProducaoClick(nullptr);

@@ -7,6 +7,7 @@
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/MaskedDateEdit.h"
 #include "platform/ui/MessageBoxes.h"
+#include "reports/r20/R20Geracao.h"
 #include "reports/r20/R20Layout.h"
 #include "reports/r20/R20Planilha.h"
 #include "reports/r20/R20Run.h"
@@ -43,32 +44,8 @@ void TF_RRastreabilidadeSinteseDesossaV6::montaRelatorio()
 
 r20::R20LayoutInputs TF_RRastreabilidadeSinteseDesossaV6::entradasDoLayout() const
 {
-    r20::R20LayoutInputs e;
-    e.linhaProducao = dblLinhaProducao->currentText();
-    // The switches the run reads, whatever set the boxes (the click handlers keep their own copies).
-    const r20::R20Filtros f = filtros();
-    e.filtrarDataProducao = f.filtrarDataProducao ? 1 : 0;
-    e.filtrarDataAbate = f.filtrarDataAbate ? 1 : 0;
-    e.dataInicio = dtDataInicio->date();
-    e.dataFim = dtDataFim->date();
-    e.dataAbateInicio = dtDataAbateInicio->date();
-    e.dataAbateFim = dtDataAbateFim->date();
-    e.ordensProducao = edtOrdemProducao->toPlainText();
-    e.lblOrdemProducao = lblOrdemProducao->text();
-    e.destinos = edtDestinos->toPlainText();
-    e.lblDestinos = lblDestinos->text();
-    e.traseiro = cbTraseiro->isChecked();
-    e.pontaAgulha = cbPontaAgulha->isChecked();
-    e.dianteiro = cbDianteiro->isChecked();
-    e.ocorrenciaCapote = run->ocorrenciaCapote;
-    e.produto = edtProduto->Value();
-    e.produtoTexto = edtProduto->text();
-    e.txtProduto = txtProduto->text();
-    e.assinaturas = chkAssinaturas->isChecked();
-    e.imprimiDataEmissao = run->ImprimiDataEmissao;
-    e.quebraLoteEua = cbQuebraLoteEUA->isChecked();
-    e.totalizarPorHabilitacao = chkTotalizarPorHabilitacao->isChecked();
-    return e;
+    // The filter value the run reads, with the texts the line list and the product field show.
+    return r20::entradasDoLayout(filtros(), *run, dblLinhaProducao->currentText(), edtProduto->text(), txtProduto->text());
 }
 
 void TF_RRastreabilidadeSinteseDesossaV6::preparaDados()

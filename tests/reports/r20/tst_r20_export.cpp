@@ -1,11 +1,13 @@
 // The R20 report written without a window: the filter text, the output file, and a failure that
-// leaves nothing behind, on a small sample ERP.
+// leaves nothing behind, on a small sample ERP. The test runs under a QGuiApplication: making any
+// widget (the filter form, a dialog) would end it, so every export here shows that none is made.
 #include "R20Scenario.h"
 #include "platform/Formats.h"
 #include "reports/r20/R20Exportacao.h"
 #include "reports/r20/R20FiltrosTexto.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -98,6 +100,7 @@ void tst_R20Export::pagesWritten_data()
     QTest::addColumn<QString>("error");
     QTest::newRow("pdf") << "dia.pdf" << QString();
     QTest::newRow("archive") << "dia.raf" << QString();
+    QTest::newRow("workbook") << "dia.xlsx" << QString();
     QTest::newRow("other extension") << "dia.txt" << "precisa terminar em .pdf (PDF), .raf (arquivo do relatório) ou .xlsx";
     QTest::newRow("folder that does not exist") << "nada/dia.pdf" << "Não é possível gravar o arquivo";
 }
@@ -122,7 +125,8 @@ void tst_R20Export::pagesWritten()
     }
     QVERIFY2(message.isEmpty(), qPrintable(message));
     QVERIFY(QFile::exists(path));
-    QVERIFY(pages >= 2);  // one page per production order
+    if (path.endsWith(QLatin1String(".xlsx"))) QCOMPARE(pages, 0);  // a workbook has no pages
+    else QVERIFY(pages >= 2);  // one page per production order
 }
 
 void tst_R20Export::archiveConvertsToTheSamePdf()
@@ -149,5 +153,10 @@ void tst_R20Export::archiveConvertsToTheSamePdf()
     QCOMPARE(printed.count(QStringLiteral("Pag.:")), pages);
 }
 
-QTEST_MAIN(tst_R20Export)
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);  // no QApplication: a widget cannot be made
+    tst_R20Export test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_r20_export.moc"
