@@ -14,14 +14,12 @@
 #include "erp/ConnectionText.h"
 #include "erp/sample/SampleErp.h"
 #include "platform/Formats.h"
-#include "platform/ui/MaskedDateEdit.h"
+#include "reports/r20/R20Geracao.h"
 #include "reports/r20/R20Layout.h"
 #include "reports/r20/R20Planilha.h"
 #include "reports/r20/R20Run.h"
-#include "reports/r20/U_RRastreabilidadeSinteseDesossaV6.h"
 
-#include <QApplication>
-#include <QCheckBox>
+#include <QGuiApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
@@ -95,27 +93,28 @@ struct Timing {
     double total() const { return dados + entradas + escrita; }
 };
 
-// One export of the month, as the headless export does it: the form made and never shown, its run,
-// the report's workbook writer (the entries' re-queries timed apart).
+// One export of the month, as the headless export does it: the filter value (the form's defaults, then
+// the month and the grouping), its run, the report's workbook writer (the entries' re-queries timed
+// apart).
 Timing exportMonth(bool porHabilitacao, const QString &file, const QDate &first, const QDate &last)
 {
     Timing t;
-    TF_RRastreabilidadeSinteseDesossaV6 form;
-    form.FormShow();
-    form.dtDataInicio->setDate(first);
-    form.dtDataFim->setDate(last);
-    form.chkTotalizarPorHabilitacao->setChecked(porHabilitacao);
-    const auto reabre = form.layout->reabreEntradas;
-    form.layout->reabreEntradas = [&] {
+    r20::R20Filtros filtros = r20::filtrosPadrao(last);
+    filtros.dataInicio = first;
+    filtros.dataFim = last;
+    filtros.totalizarPorHabilitacao = porHabilitacao;
+    r20::R20Relatorio relatorio(filtros, QStringLiteral("<Todas>"), QStringLiteral("0"), r20::descricaoDoProduto(0));
+    const auto reabre = relatorio.layout().reabreEntradas;
+    relatorio.layout().reabreEntradas = [&] {
         const double start = Clock::cpu();
         reabre();
         t.entradas += Clock::cpu() - start;
     };
     const Clock whole;
-    form.run->prepara(form.filtros());
+    relatorio.run().prepara(filtros);
     t.dados = whole.cpuElapsed();
     const Clock writing;
-    t.resumo = r20::gravaPlanilha(*form.layout, file);
+    t.resumo = r20::gravaPlanilha(relatorio.layout(), file);
     t.escrita = writing.cpuElapsed() - t.entradas;
     t.relogio = whole.wallElapsed();
     t.memoria = peakMemoryMb();
@@ -163,7 +162,7 @@ Timing runMeasure(const QString &folder, bool isSmoke, bool porHabilitacao, cons
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);  // the export makes no widget
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Tempo e memória da planilha do R20 de um mês da fábrica de demonstração."));

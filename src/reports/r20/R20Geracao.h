@@ -63,6 +63,10 @@ public:
     // Runs the queries and writes the run's data as a workbook (see R20Planilha.h).
     void gravaPlanilha(const QString &arquivo);
     platform::report::Report &relatorio() const;
+    const R20Filtros &filtros() const { return m_filtros; }
+    // The parts, for who measures the steps apart (bench_xlsx).
+    TR20Run &run() const { return *m_run; }
+    TR20Layout &layout() const { return *m_layout; }
 
 private:
     R20Filtros m_filtros;
