@@ -117,10 +117,10 @@ void fillYear(r20test::R20MemoryRun &run, int orders)
     }
     run.setSaidas(saidas);
     run.inputs.linhaProducao = QStringLiteral("<Todas>");
-    run.inputs.filtrarDataProducao = 0;  // a year without dates: every order of the history
+    run.inputs.filtros.filtrarDataProducao = false;  // a year without dates: every order of the history
     run.inputs.lblOrdemProducao = QStringLiteral("<Todas>");
     run.inputs.lblDestinos = QStringLiteral("<Todos>");
-    run.inputs.quebraLoteEua = true;
+    run.inputs.filtros.quebraLoteEua = true;
     run.inputs.imprimiDataEmissao = true;
 }
 
@@ -332,7 +332,7 @@ int main(int argc, char **argv)
     if (args.size() == 4 && args[1] == "--profile") return profile(args[2], args[3]);
     if ((args.size() == 4 || args.size() == 5) && args[1] == "--write") {  // a PDF to look at
         SampleReport r(args[2]);
-        r.run.inputs.totalizarPorHabilitacao = args.size() == 5 && args[4] == "habilitacao";
+        r.run.inputs.filtros.totalizarPorHabilitacao = args.size() == 5 && args[4] == "habilitacao";
         PdfDevice pdf(args[3]);
         r.report.generate(pdf);
         std::printf("%d páginas em %s\n", r.report.document()->pageCount(), qPrintable(args[3]));

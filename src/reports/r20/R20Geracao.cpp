@@ -81,29 +81,15 @@ R20LayoutInputs entradasDoLayout(const R20Filtros &f, const TR20Run &run, const 
                                  const QString &produtoTexto, const QString &descricaoProduto)
 {
     R20LayoutInputs e;
+    e.filtros = f;
     e.linhaProducao = linha;
-    e.filtrarDataProducao = f.filtrarDataProducao ? 1 : 0;
-    e.filtrarDataAbate = f.filtrarDataAbate ? 1 : 0;
-    e.dataInicio = f.dataInicio;
-    e.dataFim = f.dataFim;
-    e.dataAbateInicio = f.dataAbateInicio;
-    e.dataAbateFim = f.dataAbateFim;
-    e.ordensProducao = f.ordensProducao;
     // The memos' captions, as leaving each memo sets them.
     e.lblOrdemProducao = f.ordensProducao.trimmed().isEmpty() ? QStringLiteral("<Todas>") : QString();
-    e.destinos = f.destinos;
     e.lblDestinos = f.destinos.trimmed().isEmpty() ? QStringLiteral("<Todos>") : QString();
-    e.traseiro = f.traseiro;
-    e.pontaAgulha = f.pontaAgulha;
-    e.dianteiro = f.dianteiro;
-    e.ocorrenciaCapote = run.ocorrenciaCapote;
-    e.produto = f.produto;
     e.produtoTexto = produtoTexto;
     e.txtProduto = descricaoProduto;
-    e.assinaturas = f.assinaturas;
+    e.ocorrenciaCapote = run.ocorrenciaCapote;
     e.imprimiDataEmissao = run.ImprimiDataEmissao;
-    e.quebraLoteEua = f.quebraLoteEua;
-    e.totalizarPorHabilitacao = f.totalizarPorHabilitacao;
     return e;
 }
 

@@ -45,45 +45,45 @@ void TR20Layout::ppRelatorioBeforePrint()
         }
     }
 
-    ppLineAssinatura1->setVisible(in.assinaturas);
-    ppLineAssinatura2->setVisible(in.assinaturas);
-    ppLabelAssinatura1->setVisible(in.assinaturas);
-    ppLabelAssinatura2->setVisible(in.assinaturas);
+    ppLineAssinatura1->setVisible(in.filtros.assinaturas);
+    ppLineAssinatura2->setVisible(in.filtros.assinaturas);
+    ppLabelAssinatura1->setVisible(in.filtros.assinaturas);
+    ppLabelAssinatura2->setVisible(in.filtros.assinaturas);
     ppLabelEmissao->setVisible(in.imprimiDataEmissao);
     ppSystemVariableEmissao->setVisible(in.imprimiDataEmissao);
-    ppGroupHeaderBand6->setVisible(in.quebraLoteEua);
+    ppGroupHeaderBand6->setVisible(in.filtros.quebraLoteEua);
 
     // Every caption is rebuilt from its prefix, so that runs of the same form do not add up.
     ppLabel20->setCaption(QStringLiteral("Linha de Produção: ") + in.linhaProducao);
 
     const QString dateFormat = ppRelatorio->shortDateFormat();
     ppLabel24->setCaption(QString());
-    if (in.filtrarDataProducao == 1)
-        ppLabel24->setCaption(QStringLiteral("Data Produção: ") + in.dataInicio.toString(dateFormat) +
-                              QStringLiteral(" A ") + in.dataFim.toString(dateFormat));
-    if (in.filtrarDataAbate == 1)
+    if (in.filtros.filtrarDataProducao)
+        ppLabel24->setCaption(QStringLiteral("Data Produção: ") + in.filtros.dataInicio.toString(dateFormat) +
+                              QStringLiteral(" A ") + in.filtros.dataFim.toString(dateFormat));
+    if (in.filtros.filtrarDataAbate)
         ppLabel24->setCaption(ppLabel24->caption().trimmed() + QStringLiteral("   Data Abate: ") +
-                              in.dataAbateInicio.toString(dateFormat) + QStringLiteral(" A ") +
-                              in.dataAbateFim.toString(dateFormat));
+                              in.filtros.dataAbateInicio.toString(dateFormat) + QStringLiteral(" A ") +
+                              in.filtros.dataAbateFim.toString(dateFormat));
 
-    ppLabel16->setCaption(listCaption(QStringLiteral("Ordem Produção: "), in.ordensProducao, in.lblOrdemProducao));
-    pplbldestino->setCaption(listCaption(QStringLiteral("Destino: "), in.destinos, in.lblDestinos));
+    ppLabel16->setCaption(listCaption(QStringLiteral("Ordem Produção: "), in.filtros.ordensProducao, in.lblOrdemProducao));
+    pplbldestino->setCaption(listCaption(QStringLiteral("Destino: "), in.filtros.destinos, in.lblDestinos));
 
     QString tipoPeca = QStringLiteral("Tipo Peça: ");
-    if (in.traseiro) tipoPeca += in.ocorrenciaCapote ? QStringLiteral(" Traseiro / ") : QStringLiteral(" Traseiro Serrote / ");
-    if (in.pontaAgulha) tipoPeca += QStringLiteral(" Ponta de Agulha / ");
-    if (in.dianteiro) tipoPeca += QStringLiteral(" Dianteiro");
+    if (in.filtros.traseiro) tipoPeca += in.ocorrenciaCapote ? QStringLiteral(" Traseiro / ") : QStringLiteral(" Traseiro Serrote / ");
+    if (in.filtros.pontaAgulha) tipoPeca += QStringLiteral(" Ponta de Agulha / ");
+    if (in.filtros.dianteiro) tipoPeca += QStringLiteral(" Dianteiro");
     pplblTipoPeca->setCaption(tipoPeca);
 
-    const QString produto = in.produto == 0 ? QStringLiteral("<Todos>") : in.produtoTexto + QStringLiteral(" - ") + in.txtProduto;
+    const QString produto = in.filtros.produto == 0 ? QStringLiteral("<Todos>") : in.produtoTexto + QStringLiteral(" - ") + in.txtProduto;
     ppLblProduto->setCaption(QStringLiteral("Produto: ") + produto);
 }
 
 void TR20Layout::ppGroupHeaderBand3BeforeGenerate()
 {
     if (reabreEntradas) reabreEntradas();
-    ppSubReport1->setVisible(!m_inputs.totalizarPorHabilitacao);
-    ppSubRptRelEntrTotalPorHabilit->setVisible(m_inputs.totalizarPorHabilitacao);
+    ppSubReport1->setVisible(!m_inputs.filtros.totalizarPorHabilitacao);
+    ppSubRptRelEntrTotalPorHabilit->setVisible(m_inputs.filtros.totalizarPorHabilitacao);
 }
 
 void TR20Layout::ppGroupHeaderBand6BeforePrint()

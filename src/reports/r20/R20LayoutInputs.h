@@ -1,30 +1,22 @@
 #pragma once
-// What the R20 report's print-time handlers read from the filter form. The form gathers it when a
-// run starts (TR20Layout::inputs), so the layout knows nothing of the form's widgets.
-#include <QDate>
+// What the R20 report's print-time handlers read: the filter value of the run and the captions the
+// form shows beside it. Gathered when a run starts (TR20Layout::inputs, see entradasDoLayout() in
+// R20Geracao.h), so the layout knows nothing of the form's widgets.
+#include "reports/r20/R20Filtros.h"
+
 #include <QString>
 
 namespace r20 {
 
-// What the report's handlers read from the filter form, gathered when a run starts.
 struct R20LayoutInputs {
+    R20Filtros filtros;                  // the value the run reads
     QString linhaProducao;               // text shown by dblLinhaProducao: "<Todas>" or "3 - DESOSSA 1"
-    int filtrarDataProducao = 1;         // 1 = production range on
-    int filtrarDataAbate = 0;            // 1 = slaughter range on
-    QDate dataInicio, dataFim, dataAbateInicio, dataAbateFim;
-    QString ordensProducao;              // text of edtOrdemProducao (lines)
     QString lblOrdemProducao;            // caption of lblOrdemProducao ("<Todas>" or empty)
-    QString destinos;                    // text of edtDestinos
     QString lblDestinos;                 // caption of lblDestinos ("<Todos>" or empty)
-    bool traseiro = true, pontaAgulha = true, dianteiro = true;
-    bool ocorrenciaCapote = false;
-    double produto = 0;                  // value of edtProduto
     QString produtoTexto;                // text shown by edtProduto
     QString txtProduto;                  // caption of txtProduto (the product's description)
-    bool assinaturas = true;             // chkAssinaturas
-    bool imprimiDataEmissao = false;     // ImprimiDataEmissao
-    bool quebraLoteEua = false;          // cbQuebraLoteEUA
-    bool totalizarPorHabilitacao = false;// chkTotalizarPorHabilitacao
+    bool ocorrenciaCapote = false;       // of the run
+    bool imprimiDataEmissao = false;     // ImprimiDataEmissao, of the run
 };
 
 }  // namespace r20

@@ -255,10 +255,10 @@ inline void fillSamplePlant(R20MemoryRun &run, int orders, quint64 seed = 202403
     }
     run.setSaidas(saidas);
     run.inputs.linhaProducao = QStringLiteral("<Todas>");
-    run.inputs.dataInicio = run.inputs.dataFim = producao;
+    run.inputs.filtros.dataInicio = run.inputs.filtros.dataFim = producao;
     run.inputs.lblOrdemProducao = QStringLiteral("<Todas>");
     run.inputs.lblDestinos = QStringLiteral("<Todos>");
-    run.inputs.quebraLoteEua = true;
+    run.inputs.filtros.quebraLoteEua = true;
     run.inputs.imprimiDataEmissao = true;
 }
 

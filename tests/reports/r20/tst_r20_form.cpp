@@ -244,8 +244,8 @@ void tst_R20Form::dateSwitches()
     form->cbFiltrarDataProducao->setChecked(false);  // not a click: no handler runs
     form->cbFiltrarDataAbate->setChecked(false);
     QCOMPARE(form->filtros().filtrarDataProducao, false);
-    QCOMPARE(form->entradasDoLayout().filtrarDataProducao, 0);
-    QCOMPARE(form->entradasDoLayout().filtrarDataAbate, 0);
+    QCOMPARE(form->entradasDoLayout().filtros.filtrarDataProducao, false);
+    QCOMPARE(form->entradasDoLayout().filtros.filtrarDataAbate, false);
 }
 
 void tst_R20Form::stagingOfOrders_data()

@@ -203,21 +203,21 @@ void tst_R20Layout::headerCaptions()
     run.setSaidas(outputs(1, {"MERCADO INTERNO"}, 1));
     r20::R20LayoutInputs &in = run.inputs;
     in.linhaProducao = linha;
-    in.filtrarDataProducao = filtrarProducao;
-    in.filtrarDataAbate = filtrarAbate;
-    in.dataInicio = QDate(2024, 3, 1);
-    in.dataFim = QDate(2024, 3, 5);
-    in.dataAbateInicio = QDate(2024, 2, 28);
-    in.dataAbateFim = QDate(2024, 3, 3);
-    in.ordensProducao = ordens;
+    in.filtros.filtrarDataProducao = filtrarProducao;
+    in.filtros.filtrarDataAbate = filtrarAbate;
+    in.filtros.dataInicio = QDate(2024, 3, 1);
+    in.filtros.dataFim = QDate(2024, 3, 5);
+    in.filtros.dataAbateInicio = QDate(2024, 2, 28);
+    in.filtros.dataAbateFim = QDate(2024, 3, 3);
+    in.filtros.ordensProducao = ordens;
     in.lblOrdemProducao = ordens.trimmed().isEmpty() ? "<Todas>" : "";
-    in.destinos = destinos;
+    in.filtros.destinos = destinos;
     in.lblDestinos = destinos.trimmed().isEmpty() ? "<Todos>" : "";
-    in.traseiro = pecas.contains('T');
-    in.pontaAgulha = pecas.contains('P');
-    in.dianteiro = pecas.contains('D');
+    in.filtros.traseiro = pecas.contains('T');
+    in.filtros.pontaAgulha = pecas.contains('P');
+    in.filtros.dianteiro = pecas.contains('D');
     in.ocorrenciaCapote = capote;
-    in.produto = produto;
+    in.filtros.produto = produto;
     in.produtoTexto = produto ? QString::number(produto) : QString("0");
     in.txtProduto = produto ? "CARNE" : "";
 
@@ -269,8 +269,8 @@ void tst_R20Layout::secondRunKeepsCaptionsAndLogo()
     QFETCH(QString, logo);
     R20MemoryRun run;
     run.setSaidas(outputs(1, {"MERCADO INTERNO"}, 2));
-    run.inputs.ordensProducao = "1\n2";
-    run.inputs.destinos = "MI";
+    run.inputs.filtros.ordensProducao = "1\n2";
+    run.inputs.filtros.destinos = "MI";
     run.layout->logotipo = [&]() -> QImage {
         ++run.logoCalls;
         if (logo == "failure") throw std::runtime_error("ORA-03113: end-of-file on communication channel");
@@ -378,7 +378,7 @@ void tst_R20Layout::footerSwitches()
     QFETCH(bool, emissao);
     R20MemoryRun run;
     run.setSaidas(outputs(1, {"CHINA", "MERCADO INTERNO"}, 40) + outputs(2, {"CHINA"}, 3));  // three pages
-    run.inputs.assinaturas = assinaturas;
+    run.inputs.filtros.assinaturas = assinaturas;
     run.inputs.imprimiDataEmissao = emissao;
     auto doc = generate(run);
     QCOMPARE(doc->pageCount(), 3);
@@ -465,7 +465,7 @@ void tst_R20Layout::lotBand()
     rows[1].lote = "030324200502";
     rows += outputs(1, {"MERCADO INTERNO"}, 2, "MI");  // no lot
     run.setSaidas(rows);
-    run.inputs.quebraLoteEua = quebraLoteEua;
+    run.inputs.filtros.quebraLoteEua = quebraLoteEua;
     auto doc = generate(run);
 
     const QList<Item> captions = find(*doc, "Lote EUA:");
@@ -513,7 +513,7 @@ void tst_R20Layout::entriesSubReportSwitch()
         outro.total = 20;
         run.entradasPorHabilitacao[op] = {capote, maturado, outro};
     }
-    run.inputs.totalizarPorHabilitacao = porHabilitacao;
+    run.inputs.filtros.totalizarPorHabilitacao = porHabilitacao;
     auto doc = generate(run);
     QCOMPARE(doc->pageCount(), 2);
 
@@ -675,12 +675,12 @@ void tst_R20Layout::samplePlantHasNoOverlapOrClipping()
     QFETCH(bool, porHabilitacao);
     R20MemoryRun run;
     fillSamplePlant(run, 6);
-    run.inputs.totalizarPorHabilitacao = porHabilitacao;
-    run.inputs.ordensProducao = "1001\n1002\n1003\n1004\n1005\n1006";
-    run.inputs.destinos = "MI\nCHN\nUE\nLG\nEUA\nCHL";
+    run.inputs.filtros.totalizarPorHabilitacao = porHabilitacao;
+    run.inputs.filtros.ordensProducao = "1001\n1002\n1003\n1004\n1005\n1006";
+    run.inputs.filtros.destinos = "MI\nCHN\nUE\nLG\nEUA\nCHL";
     run.inputs.linhaProducao = "3 - DESOSSA 1";
-    run.inputs.filtrarDataAbate = 1;
-    run.inputs.dataAbateInicio = run.inputs.dataAbateFim = QDate(2024, 3, 2);
+    run.inputs.filtros.filtrarDataAbate = 1;
+    run.inputs.filtros.dataAbateInicio = run.inputs.filtros.dataAbateFim = QDate(2024, 3, 2);
     auto doc = generate(run);
     QVERIFY(doc->pageCount() >= 10);
     QList<Item> items = textItems(*doc);
