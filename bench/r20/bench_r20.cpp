@@ -110,13 +110,13 @@ void forEachOrder(r20::TR20Run &run, const std::function<void(int row)> &atOrder
 }
 
 // One report's data gathering, step by step, as the run and the report's group headers do it.
-Timing gather(const R20Filters &filters)
+Timing gather(const r20::R20Filtros &filters)
 {
     r20::TR20Run run;
     Timing t;
     QElapsedTimer timer;
     timer.start();
-    run.estagia(filtrosDe(filters));
+    run.estagia(filters);
     t.stage = timer.nsecsElapsed() / 1e9;
     timer.restart();
     run.abreRelatorio();
@@ -155,13 +155,13 @@ void printTiming(const char *label, const Timing &t, int runs)
 
 // A report of many orders on the current session, both groupings alternating, `runs` times each;
 // prints both medians and returns the worse.
-double printLongRun(const char *title, int erpDays, const R20Filters &filters, int runs)
+double printLongRun(const char *title, int erpDays, const r20::R20Filtros &filters, int runs)
 {
     QList<Timing> timings[2];
     for (int i = 0; i < runs; ++i) {
         for (const bool agrupar : {false, true}) {
-            R20Filters run = filters;
-            run.agruparHabilitacao = agrupar;
+            r20::R20Filtros run = filters;
+            run.totalizarPorHabilitacao = agrupar;
             timings[agrupar ? 1 : 0] << gather(run);
         }
     }
@@ -177,10 +177,10 @@ double printLongRun(const char *title, int erpDays, const R20Filters &filters, i
 
 // The query plan of each statement as the engine runs it: lines that read a whole table are scans
 // of the history.
-void printPlans(const R20Filters &filters)
+void printPlans(const r20::R20Filtros &filters)
 {
     r20::TR20Run run;
-    run.estagia(filtrosDe(filters));
+    run.estagia(filters);
     run.abreRelatorio();
     run.reabreEntradas();
     run.abreNomenclatura();
@@ -227,13 +227,13 @@ QByteArray resultDigest(platform::db::Query &query)
 
 // Plan, time and digest of a statement from a file (a variant of one of the queries), with the
 // parameters the run gives the report's queries for `filters`.
-void explainFile(const R20Filters &filters, const QString &path)
+void explainFile(const r20::R20Filtros &filters, const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) throw platform::Error(QStringLiteral("Não foi possível ler %1.").arg(path));
     const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
     r20::TR20Run run;
-    run.estagia(filtrosDe(filters));
+    run.estagia(filters);
     run.abreRelatorio();
     run.reabreEntradas();
     run.abreNomenclatura();
@@ -316,17 +316,16 @@ int main(int argc, char *argv[])
     g_rowsFile = parser.value(rows);
     if (g_smoke) g_repetitions = 1;
 
-    R20Filters filters;  // the form's defaults on the ERP's last day: every line, that day's production
-    filters.producaoInicio = filters.producaoFim = kLastDay;
-    filters.abateInicio = filters.abateFim = kLastDay.addDays(-1);
-    R20Filters month = filters;  // 31 days of production
-    month.producaoInicio = kLastDay.addDays(-30);
-    R20Filters history = filters;  // every order ever made
+    // The ERP's last day: every line, that day's production, no piece type ticked.
+    r20::R20Filtros filters = filtrosSemTipoDePeca(kLastDay, kLastDay.addDays(-1));
+    r20::R20Filtros month = filters;  // 31 days of production
+    month.dataInicio = kLastDay.addDays(-30);
+    r20::R20Filtros history = filters;  // every order ever made
     history.filtrarDataProducao = history.filtrarDataAbate = false;
     // --plans and --explain take the filters of --profile when it is given
-    const R20Filters &profiled = parser.value(profile) == QLatin1String("mes") ? month : history;
-    R20Filters explained = parser.isSet(profile) ? profiled : filters;
-    explained.agruparHabilitacao = parser.isSet(grouped);
+    const r20::R20Filtros &profiled = parser.value(profile) == QLatin1String("mes") ? month : history;
+    r20::R20Filtros explained = parser.isSet(profile) ? profiled : filters;
+    explained.totalizarPorHabilitacao = parser.isSet(grouped);
 
     // One session per ERP, both open; the measures alternate between them so that the load of the
     // machine weighs on both alike.
@@ -367,8 +366,8 @@ int main(int argc, char *argv[])
             for (Erp &erp : erps) {
                 Global_Library = erp.session;
                 for (const bool agrupar : {false, true}) {
-                    R20Filters run = filters;
-                    run.agruparHabilitacao = agrupar;
+                    r20::R20Filtros run = filters;
+                    run.totalizarPorHabilitacao = agrupar;
                     const Timing t = gather(run);
                     if (i >= 0) erp.runs[agrupar ? 1 : 0] << t;
                 }

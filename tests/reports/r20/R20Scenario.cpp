@@ -12,11 +12,9 @@ void twoOrdersOnTwoLines(R20Plant &p)
     p.box(2, 200);
 }
 
-R20Filters reportDay(const std::function<void(R20Filters &)> &change)
+r20::R20Filtros reportDay(const std::function<void(r20::R20Filtros &)> &change)
 {
-    R20Filters filters;
-    filters.producaoInicio = filters.producaoFim = kDia;
-    filters.abateInicio = filters.abateFim = kAbate;
+    r20::R20Filtros filters = filtrosSemTipoDePeca(kDia, kAbate);
     if (change) change(filters);
     return filters;
 }

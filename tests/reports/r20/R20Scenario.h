@@ -12,7 +12,7 @@
 
 using Scenario = std::function<void(R20Plant &)>;
 Q_DECLARE_METATYPE(Scenario)
-Q_DECLARE_METATYPE(R20Filters)
+Q_DECLARE_METATYPE(r20::R20Filtros)
 
 // Runs a step of a case; a database error fails the case with its message instead of ending the test.
 #define R20_STEP(step)                                                      \
@@ -26,9 +26,9 @@ Q_DECLARE_METATYPE(R20Filters)
         }                                                                   \
     } while (false)
 
-// The form's defaults on the report day: production range that day (on), slaughter range the day
-// before (off), every line, product and piece type; then the case's changes.
-R20Filters reportDay(const std::function<void(R20Filters &)> &change = {});
+// The report day: production range that day (on), slaughter range the day before (off), every line and
+// product, no piece type ticked (no piece-type filter); then the case's changes.
+r20::R20Filtros reportDay(const std::function<void(r20::R20Filtros &)> &change = {});
 
 // One box of order 10 (line 1) and one of order 20 (line 2) on the report day.
 void twoOrdersOnTwoLines(R20Plant &p);

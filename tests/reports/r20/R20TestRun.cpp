@@ -14,26 +14,12 @@ QString cellText(const QVariant &value)
 }
 }  // namespace
 
-r20::R20Filtros filtrosDe(const R20Filters &filters)
+r20::R20Filtros filtrosSemTipoDePeca(const QDate &producao, const QDate &abate)
 {
     r20::R20Filtros f;
-    f.linhaProducao = filters.linha;
-    f.dataInicio = filters.producaoInicio;
-    f.dataFim = filters.producaoFim;
-    f.filtrarDataProducao = filters.filtrarDataProducao;
-    f.dataAbateInicio = filters.abateInicio;
-    f.dataAbateFim = filters.abateFim;
-    f.filtrarDataAbate = filters.filtrarDataAbate;
-    f.traseiro = filters.tiposPeca.contains(1);
-    f.pontaAgulha = filters.tiposPeca.contains(2);
-    f.dianteiro = filters.tiposPeca.contains(3);
-    QStringList ordens;
-    for (int op : filters.ordens) ordens << QString::number(op);
-    f.ordensProducao = ordens.join(QLatin1Char('\n'));
-    f.destinos = filters.destinos.join(QLatin1Char('\n'));
-    f.produto = filters.produto;
-    f.quebraLoteEua = filters.quebraLoteEua;
-    f.totalizarPorHabilitacao = filters.agruparHabilitacao;
+    f.dataInicio = f.dataFim = producao;
+    f.dataAbateInicio = f.dataAbateFim = abate;
+    f.traseiro = f.pontaAgulha = f.dianteiro = false;
     return f;
 }
 

@@ -71,7 +71,7 @@ Scenario both(const Scenario &first, const Scenario &second)
     };
 }
 
-const auto grouped = [](R20Filters &f) { f.agruparHabilitacao = true; };
+const auto grouped = [](r20::R20Filtros &f) { f.totalizarPorHabilitacao = true; };
 
 }  // namespace
 
@@ -94,15 +94,15 @@ private slots:
 
 private:
     // The run's steps up to the entries of the main data set's first row (or of order `op`).
-    void openEntries(r20::TR20Run &run, const Scenario &scenario, const R20Filters &filters);
+    void openEntries(r20::TR20Run &run, const Scenario &scenario, const r20::R20Filtros &filters);
 
     std::unique_ptr<R20ScenarioErp> m_erp;
 };
 
-void tst_R20Entradas::openEntries(r20::TR20Run &run, const Scenario &scenario, const R20Filters &filters)
+void tst_R20Entradas::openEntries(r20::TR20Run &run, const Scenario &scenario, const r20::R20Filtros &filters)
 {
     m_erp->write(scenario);
-    run.estagia(filtrosDe(filters));
+    run.estagia(filters);
     run.abreRelatorio();
     run.reabreEntradas();
 }
@@ -110,7 +110,7 @@ void tst_R20Entradas::openEntries(r20::TR20Run &run, const Scenario &scenario, c
 void tst_R20Entradas::byPieceType_data()
 {
     QTest::addColumn<Scenario>("scenario");
-    QTest::addColumn<R20Filters>("filters");
+    QTest::addColumn<r20::R20Filtros>("filters");
     QTest::addColumn<QStringList>("entradas");
     QTest::addColumn<QStringList>("porHabilitacao");
     const auto own = [](int linha, const QVariant &familia, int codigo, const Values &entryRecord = {}) -> Scenario {
@@ -227,7 +227,7 @@ void tst_R20Entradas::byPieceType_data()
 void tst_R20Entradas::byPieceType()
 {
     QFETCH(Scenario, scenario);
-    QFETCH(R20Filters, filters);
+    QFETCH(r20::R20Filtros, filters);
     QFETCH(QStringList, entradas);
     QFETCH(QStringList, porHabilitacao);
     r20::TR20Run run;
@@ -241,7 +241,7 @@ void tst_R20Entradas::byPieceType()
 void tst_R20Entradas::orderQualifies_data()
 {
     QTest::addColumn<Scenario>("scenario");
-    QTest::addColumn<R20Filters>("filters");
+    QTest::addColumn<r20::R20Filtros>("filters");
     QTest::addColumn<QDate>("dataProducao");
     QTest::addColumn<bool>("qualifies");
     const Scenario order = [](R20Plant &p) {
@@ -253,38 +253,38 @@ void tst_R20Entradas::orderQualifies_data()
     QTest::newRow("only a return that day") << both(order, [](R20Plant &p) {
         p.box(2, 100, {{"DATA_PRODUCAO", day(kDia.addDays(1))}, {"ESPECIE_MOVIMENTO", "DEV"}});
     }) << reportDay() << kDia.addDays(1) << false;
-    QTest::newRow("not staged under key 1") << order << reportDay([](R20Filters &f) { f.ordens = {11}; }) << kDia << false;
-    QTest::newRow("line pattern") << order << reportDay([](R20Filters &f) {
-        f.linha = 2;
-        f.ordens = {10};
+    QTest::newRow("not staged under key 1") << order << reportDay([](r20::R20Filtros &f) { f.ordensProducao = QStringLiteral("11"); }) << kDia << false;
+    QTest::newRow("line pattern") << order << reportDay([](r20::R20Filtros &f) {
+        f.linhaProducao = 2;
+        f.ordensProducao = QStringLiteral("10");
     }) << kDia << false;
     QTest::newRow("slaughter range: the box's slaughter date in it")
-        << order << reportDay([](R20Filters &f) { f.filtrarDataAbate = true; }) << kDia << true;
-    QTest::newRow("slaughter range: the box's slaughter date out of it") << order << reportDay([](R20Filters &f) {
+        << order << reportDay([](r20::R20Filtros &f) { f.filtrarDataAbate = true; }) << kDia << true;
+    QTest::newRow("slaughter range: the box's slaughter date out of it") << order << reportDay([](r20::R20Filtros &f) {
         f.filtrarDataAbate = true;
-        f.abateInicio = f.abateFim = kAbate.addDays(-1);
+        f.dataAbateInicio = f.dataAbateFim = kAbate.addDays(-1);
     }) << kDia << false;
-    QTest::newRow("destination of the box") << order << reportDay([](R20Filters &f) { f.destinos = {"UE"}; }) << kDia
+    QTest::newRow("destination of the box") << order << reportDay([](r20::R20Filtros &f) { f.destinos = QStringLiteral("UE"); }) << kDia
                                             << true;
-    QTest::newRow("another destination") << order << reportDay([](R20Filters &f) { f.destinos = {"CHN"}; }) << kDia
+    QTest::newRow("another destination") << order << reportDay([](r20::R20Filtros &f) { f.destinos = QStringLiteral("CHN"); }) << kDia
                                          << false;
     QTest::newRow("product pattern on the weighed quarter")
-        << order << reportDay([](R20Filters &f) { f.produto = 1001; }) << kDia << true;
+        << order << reportDay([](r20::R20Filtros &f) { f.produto = 1001; }) << kDia << true;
     QTest::newRow("product pattern: the box's product is not weighed")
-        << order << reportDay([](R20Filters &f) { f.produto = 2001; }) << kDia << false;
+        << order << reportDay([](r20::R20Filtros &f) { f.produto = 2001; }) << kDia << false;
 }
 
 void tst_R20Entradas::orderQualifies()
 {
     QFETCH(Scenario, scenario);
-    QFETCH(R20Filters, filters);
+    QFETCH(r20::R20Filtros, filters);
     QFETCH(QDate, dataProducao);
     QFETCH(bool, qualifies);
     m_erp->write(scenario);
     r20::TR20Run run;
     for (const bool agrupar : {false, true}) {
-        filters.agruparHabilitacao = agrupar;
-        R20_STEP(run.estagia(filtrosDe(filters)));
+        filters.totalizarPorHabilitacao = agrupar;
+        R20_STEP(run.estagia(filters));
         R20_STEP(run.abreEntradas(10, dataProducao));
         auto &shown = agrupar ? *run.cds_RelEntrTotalPorHabilit : *run.cds_RelEntradas;
         auto &hidden = agrupar ? *run.cds_RelEntradas : *run.cds_RelEntrTotalPorHabilit;
@@ -297,7 +297,7 @@ void tst_R20Entradas::orderQualifies()
 void tst_R20Entradas::byHabilitation_data()
 {
     QTest::addColumn<Scenario>("scenario");
-    QTest::addColumn<R20Filters>("filters");
+    QTest::addColumn<r20::R20Filtros>("filters");
     QTest::addColumn<QStringList>("expected");
     const auto own = [](const Values &carcass, int banda = 1, const Values &quarter = {}, int linha = 1) -> Scenario {
         return [=](R20Plant &p) {
@@ -395,7 +395,7 @@ void tst_R20Entradas::byHabilitation_data()
 void tst_R20Entradas::byHabilitation()
 {
     QFETCH(Scenario, scenario);
-    QFETCH(R20Filters, filters);
+    QFETCH(r20::R20Filtros, filters);
     QFETCH(QStringList, expected);
     r20::TR20Run run;
     R20_STEP(openEntries(run, scenario, filters));
@@ -405,39 +405,39 @@ void tst_R20Entradas::byHabilitation()
 void tst_R20Entradas::ordersWithoutOutputs_data()
 {
     QTest::addColumn<Scenario>("scenario");
-    QTest::addColumn<R20Filters>("filters");
+    QTest::addColumn<r20::R20Filtros>("filters");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("weighed, no box, opened that day") << Scenario(withoutOutputs) << reportDay() << QStringList{"40"};
     QTest::newRow("an order with a box") << both(withoutOutputs, [](R20Plant &p) { p.box(2, 400); }) << reportDay()
                                          << QStringList{};
     QTest::newRow("opened another day") << Scenario(withoutOutputs)
-                                        << reportDay([](R20Filters &f) { f.producaoInicio = f.producaoFim = kAbate; })
+                                        << reportDay([](r20::R20Filtros &f) { f.dataInicio = f.dataFim = kAbate; })
                                         << QStringList{};
     QTest::newRow("production range off: still that day's")
-        << Scenario(withoutOutputs) << reportDay([](R20Filters &f) { f.filtrarDataProducao = false; })
+        << Scenario(withoutOutputs) << reportDay([](r20::R20Filtros &f) { f.filtrarDataProducao = false; })
         << QStringList{"40"};
     QTest::newRow("orders typed: still added") << Scenario(withoutOutputs)
-                                               << reportDay([](R20Filters &f) { f.ordens = {10}; }) << QStringList{"40"};
-    QTest::newRow("its line") << Scenario(withoutOutputs) << reportDay([](R20Filters &f) { f.linha = 1; })
+                                               << reportDay([](r20::R20Filtros &f) { f.ordensProducao = QStringLiteral("10"); }) << QStringList{"40"};
+    QTest::newRow("its line") << Scenario(withoutOutputs) << reportDay([](r20::R20Filtros &f) { f.linhaProducao = 1; })
                               << QStringList{"40"};
-    QTest::newRow("another line") << Scenario(withoutOutputs) << reportDay([](R20Filters &f) { f.linha = 2; })
+    QTest::newRow("another line") << Scenario(withoutOutputs) << reportDay([](r20::R20Filtros &f) { f.linhaProducao = 2; })
                                   << QStringList{};
-    QTest::newRow("the weighed product") << Scenario(withoutOutputs) << reportDay([](R20Filters &f) { f.produto = 1001; })
+    QTest::newRow("the weighed product") << Scenario(withoutOutputs) << reportDay([](r20::R20Filtros &f) { f.produto = 1001; })
                                          << QStringList{"40"};
-    QTest::newRow("another product") << Scenario(withoutOutputs) << reportDay([](R20Filters &f) { f.produto = 2001; })
+    QTest::newRow("another product") << Scenario(withoutOutputs) << reportDay([](r20::R20Filtros &f) { f.produto = 2001; })
                                      << QStringList{};
     QTest::newRow("slaughter range: the carcass in it")
-        << Scenario(withoutOutputs) << reportDay([](R20Filters &f) { f.filtrarDataAbate = true; }) << QStringList{"40"};
-    QTest::newRow("slaughter range: the carcass out of it") << Scenario(withoutOutputs) << reportDay([](R20Filters &f) {
+        << Scenario(withoutOutputs) << reportDay([](r20::R20Filtros &f) { f.filtrarDataAbate = true; }) << QStringList{"40"};
+    QTest::newRow("slaughter range: the carcass out of it") << Scenario(withoutOutputs) << reportDay([](r20::R20Filtros &f) {
         f.filtrarDataAbate = true;
-        f.abateInicio = f.abateFim = kDia;
+        f.dataAbateInicio = f.dataAbateFim = kDia;
     }) << QStringList{};
     QTest::newRow("slaughter range: a received quarter has no carcass") << Scenario([](R20Plant &p) {
         p.order(40);
         p.entryRecord(41, 40, 2);
         p.receivedQuarter(90, 1002, 1, true);
         p.weighing(90, 41, 90);
-    }) << reportDay([](R20Filters &f) { f.filtrarDataAbate = true; }) << QStringList{};
+    }) << reportDay([](r20::R20Filtros &f) { f.filtrarDataAbate = true; }) << QStringList{};
     QTest::newRow("two weighings, one order") << both(withoutOutputs, [](R20Plant &p) {
         p.quarter(81, 1001, 70, 2);
         p.weighing(2, 41, 81);
@@ -447,11 +447,11 @@ void tst_R20Entradas::ordersWithoutOutputs_data()
 void tst_R20Entradas::ordersWithoutOutputs()
 {
     QFETCH(Scenario, scenario);
-    QFETCH(R20Filters, filters);
+    QFETCH(r20::R20Filtros, filters);
     QFETCH(QStringList, expected);
     m_erp->write(scenario);
     r20::TR20Run run;
-    R20_STEP(run.estagia(filtrosDe(filters)));
+    R20_STEP(run.estagia(filters));
     QCOMPARE(rowsOf(*run.Q_EntradasSemSaidas, {"OP"}), expected);
     // Staged under key 4, they reach the report with zeros.
     R20_STEP(run.abreRelatorio());
@@ -463,7 +463,7 @@ void tst_R20Entradas::ordersWithoutOutputs()
 void tst_R20Entradas::nomenclature_data()
 {
     QTest::addColumn<Scenario>("scenario");
-    QTest::addColumn<R20Filters>("filters");
+    QTest::addColumn<r20::R20Filtros>("filters");
     QTest::addColumn<bool>("capote");
     const Scenario ownHindquarter = [](R20Plant &p) {
         qualifyingOrder(p);
@@ -494,7 +494,7 @@ void tst_R20Entradas::nomenclature_data()
         p.order(5);
         p.item(50, 5, 2001, kVendaUe);
         p.box(5, 50);
-    }) << reportDay([](R20Filters &f) { f.ordens = {5}; }) << false;
+    }) << reportDay([](r20::R20Filtros &f) { f.ordensProducao = QStringLiteral("5"); }) << false;
     QTest::newRow("an order without a box on the first row's date") << Scenario([](R20Plant &p) {
         p.order(5);  // the first row: order 5 on the report day, without entries
         p.item(50, 5, 2001, kVendaUe);
@@ -503,21 +503,21 @@ void tst_R20Entradas::nomenclature_data()
         p.item(100, 10, 2001, kVendaUe);
         p.box(1, 100, {{"DATA_PRODUCAO", day(kDia.addDays(1))}});
         receivedQuarter(p, false);
-    }) << reportDay([](R20Filters &f) {
+    }) << reportDay([](r20::R20Filtros &f) {
         f.filtrarDataProducao = false;
-        f.ordens = {5, 10};
+        f.ordensProducao = QStringLiteral("5\n10");
     }) << false;
 }
 
 void tst_R20Entradas::nomenclature()
 {
     QFETCH(Scenario, scenario);
-    QFETCH(R20Filters, filters);
+    QFETCH(r20::R20Filtros, filters);
     QFETCH(bool, capote);
     m_erp->write(scenario);
     r20::TR20Run run;
     bool found = false;
-    R20_STEP(run.estagia(filtrosDe(filters)); run.abreRelatorio(); found = run.abreNomenclatura());
+    R20_STEP(run.estagia(filters); run.abreRelatorio(); found = run.abreNomenclatura());
     QCOMPARE(found, capote);
 }
 

@@ -28,18 +28,17 @@ QString textOf(R20Query query)
     return r20::r20QuerySql(query).join(QLatin1Char('\n'));
 }
 
-R20Filters filters(bool agrupar)
+r20::R20Filtros filters(bool agrupar)
 {
-    R20Filters f;
-    f.linha = 5;
-    f.producaoInicio = f.producaoFim = kDia;
-    f.abateInicio = f.abateFim = kDia.addDays(-1);
+    r20::R20Filtros f = filtrosSemTipoDePeca(kDia, kDia.addDays(-1));
+    f.linhaProducao = 5;
     f.filtrarDataAbate = true;
-    f.tiposPeca = {1, 3};
-    f.destinos = {QStringLiteral("MI")};
+    f.traseiro = true;  // piece types 1 and 3
+    f.dianteiro = true;
+    f.destinos = QStringLiteral("MI");
     f.produto = 2001;
     f.quebraLoteEua = true;
-    f.agruparHabilitacao = agrupar;
+    f.totalizarPorHabilitacao = agrupar;
     return f;
 }
 
@@ -115,7 +114,7 @@ void tst_R20QueriesOracle::textArrivesUnchanged()
     recording::clear();
     recording::setResponder(answer);
     r20::TR20Run run;
-    run.prepara(filtrosDe(filters(agrupar)));  // the entries of its one order, once
+    run.prepara(filters(agrupar));  // the entries of its one order, once
     recording::setResponder({});
 
     const QString text = textOf(query);

@@ -98,7 +98,7 @@ private slots:
 private:
     static void addColumns();
     void check(const QStringList &columns);
-    QStringList relatorio(const Scenario &scenario, const R20Filters &filters, const QStringList &columns);
+    QStringList relatorio(const Scenario &scenario, const r20::R20Filtros &filters, const QStringList &columns);
 
     std::unique_ptr<R20ScenarioErp> m_erp;
 };
@@ -106,15 +106,15 @@ private:
 void tst_R20Relatorio::addColumns()
 {
     QTest::addColumn<Scenario>("scenario");
-    QTest::addColumn<R20Filters>("filters");
+    QTest::addColumn<r20::R20Filtros>("filters");
     QTest::addColumn<QStringList>("expected");
 }
 
-QStringList tst_R20Relatorio::relatorio(const Scenario &scenario, const R20Filters &filters, const QStringList &columns)
+QStringList tst_R20Relatorio::relatorio(const Scenario &scenario, const r20::R20Filtros &filters, const QStringList &columns)
 {
     m_erp->write(scenario);
     r20::TR20Run run;
-    run.estagia(filtrosDe(filters));
+    run.estagia(filters);
     run.abreRelatorio();
     return rowsOf(*run.cds_Relatorio, columns);
 }
@@ -122,7 +122,7 @@ QStringList tst_R20Relatorio::relatorio(const Scenario &scenario, const R20Filte
 void tst_R20Relatorio::check(const QStringList &columns)
 {
     QFETCH(Scenario, scenario);
-    QFETCH(R20Filters, filters);
+    QFETCH(r20::R20Filtros, filters);
     QFETCH(QStringList, expected);
     QStringList rows;
     R20_STEP(rows = relatorio(scenario, filters, columns));
@@ -133,7 +133,7 @@ void tst_R20Relatorio::columnsOfTheDataSet()
 {
     m_erp->write(box(2001, 10, 20));
     r20::TR20Run run;
-    run.estagia(filtrosDe(reportDay()));
+    run.estagia(reportDay());
     run.abreRelatorio();
     QStringList names;
     for (const auto &column : run.cds_Relatorio->columns()) names << column.name;
@@ -155,7 +155,7 @@ void tst_R20Relatorio::whichOutputs_data()
     };
     QTest::newRow("production range on") << twoDays << reportDay() << QStringList{"10|05/03/2024|2001|UNIÃO EUROPÉIA|1"};
     QTest::newRow("production range off")
-        << twoDays << reportDay([](R20Filters &f) { f.filtrarDataProducao = false; })
+        << twoDays << reportDay([](r20::R20Filtros &f) { f.filtrarDataProducao = false; })
         << QStringList{"10|05/03/2024|2001|UNIÃO EUROPÉIA|1", "10|06/03/2024|2001|UNIÃO EUROPÉIA|1"};
 
     const Scenario twoSlaughterDays = [](R20Plant &p) {
@@ -163,7 +163,7 @@ void tst_R20Relatorio::whichOutputs_data()
         p.box(1, 100);
         p.box(2, 100, {{"DATA_ABATE", day(kAbate.addDays(-1))}});
     };
-    QTest::newRow("slaughter range on") << twoSlaughterDays << reportDay([](R20Filters &f) { f.filtrarDataAbate = true; })
+    QTest::newRow("slaughter range on") << twoSlaughterDays << reportDay([](r20::R20Filtros &f) { f.filtrarDataAbate = true; })
                                         << QStringList{"10|05/03/2024|2001|UNIÃO EUROPÉIA|1"};
     QTest::newRow("slaughter range off") << twoSlaughterDays << reportDay()
                                          << QStringList{"10|05/03/2024|2001|UNIÃO EUROPÉIA|2"};
@@ -178,13 +178,13 @@ void tst_R20Relatorio::whichOutputs_data()
     QTest::newRow("line 0 is every line") << twoLines << reportDay()
                                           << QStringList{"10|05/03/2024|2001|UNIÃO EUROPÉIA|1",
                                                          "20|05/03/2024|2001|UNIÃO EUROPÉIA|1"};
-    QTest::newRow("one line") << twoLines << reportDay([](R20Filters &f) { f.linha = 5; })
+    QTest::newRow("one line") << twoLines << reportDay([](r20::R20Filtros &f) { f.linhaProducao = 5; })
                               << QStringList{"20|05/03/2024|2001|UNIÃO EUROPÉIA|1"};
-    QTest::newRow("typed order of another line") << twoLines << reportDay([](R20Filters &f) {
-        f.linha = 2;
-        f.ordens = {10};
+    QTest::newRow("typed order of another line") << twoLines << reportDay([](r20::R20Filtros &f) {
+        f.linhaProducao = 2;
+        f.ordensProducao = QStringLiteral("10");
     }) << QStringList{};
-    QTest::newRow("typed order, every line") << twoLines << reportDay([](R20Filters &f) { f.ordens = {10}; })
+    QTest::newRow("typed order, every line") << twoLines << reportDay([](r20::R20Filtros &f) { f.ordensProducao = QStringLiteral("10"); })
                                              << QStringList{"10|05/03/2024|2001|UNIÃO EUROPÉIA|1"};
     QTest::newRow("order typed twice counts once")
         << Scenario([](R20Plant &p) {
@@ -192,7 +192,7 @@ void tst_R20Relatorio::whichOutputs_data()
                p.box(1, 100);
                p.box(2, 100);
            })
-        << reportDay([](R20Filters &f) { f.ordens = {10, 10}; }) << QStringList{"10|05/03/2024|2001|UNIÃO EUROPÉIA|2"};
+        << reportDay([](r20::R20Filtros &f) { f.ordensProducao = QStringLiteral("10\n10"); }) << QStringList{"10|05/03/2024|2001|UNIÃO EUROPÉIA|2"};
 
     const Scenario twoProducts = [](R20Plant &p) {
         traseiro(p);
@@ -203,7 +203,7 @@ void tst_R20Relatorio::whichOutputs_data()
     QTest::newRow("product 0 is every product") << twoProducts << reportDay()
                                                 << QStringList{"10|05/03/2024|2001|UNIÃO EUROPÉIA|1",
                                                                "10|05/03/2024|2004|UNIÃO EUROPÉIA|1"};
-    QTest::newRow("one product") << twoProducts << reportDay([](R20Filters &f) { f.produto = 2004; })
+    QTest::newRow("one product") << twoProducts << reportDay([](r20::R20Filtros &f) { f.produto = 2004; })
                                  << QStringList{"10|05/03/2024|2004|UNIÃO EUROPÉIA|1"};
 
     const Scenario threeFamilies = [](R20Plant &p) {
@@ -215,13 +215,13 @@ void tst_R20Relatorio::whichOutputs_data()
         p.box(3, 102);
     };
     QTest::newRow("all piece types leave out families without reference")
-        << threeFamilies << reportDay([](R20Filters &f) { f.tiposPeca = {1, 2, 3}; })
+        << threeFamilies << reportDay([](r20::R20Filtros &f) { f.traseiro = f.pontaAgulha = f.dianteiro = true; })
         << QStringList{"10|05/03/2024|2001|UNIÃO EUROPÉIA|1", "10|05/03/2024|2101|UNIÃO EUROPÉIA|1"};
     QTest::newRow("no piece type keeps them") << threeFamilies << reportDay()
                                               << QStringList{"10|05/03/2024|2001|UNIÃO EUROPÉIA|1",
                                                              "10|05/03/2024|2101|UNIÃO EUROPÉIA|1",
                                                              "10|05/03/2024|2401|UNIÃO EUROPÉIA|1"};
-    QTest::newRow("one piece type") << threeFamilies << reportDay([](R20Filters &f) { f.tiposPeca = {2}; })
+    QTest::newRow("one piece type") << threeFamilies << reportDay([](r20::R20Filtros &f) { f.pontaAgulha = true; })
                                     << QStringList{"10|05/03/2024|2101|UNIÃO EUROPÉIA|1"};
 
     const Scenario markets = [](R20Plant &p) {
@@ -234,12 +234,12 @@ void tst_R20Relatorio::whichOutputs_data()
         p.item(103, 10, 2004, kVendaMi);          // the home market's habilitation
         p.box(4, 103);
     };
-    QTest::newRow("destination MI") << markets << reportDay([](R20Filters &f) { f.destinos = {"MI"}; })
+    QTest::newRow("destination MI") << markets << reportDay([](r20::R20Filtros &f) { f.destinos = QStringLiteral("MI"); })
                                     << QStringList{"10|05/03/2024|2002|MI|1", "10|05/03/2024|2003|MI|1",
                                                    "10|05/03/2024|2004|MERCADO INTERNO|1"};
-    QTest::newRow("destination UE") << markets << reportDay([](R20Filters &f) { f.destinos = {"UE"}; })
+    QTest::newRow("destination UE") << markets << reportDay([](r20::R20Filtros &f) { f.destinos = QStringLiteral("UE"); })
                                     << QStringList{"10|05/03/2024|2001|UNIÃO EUROPÉIA|1"};
-    QTest::newRow("destination typed in lower case") << markets << reportDay([](R20Filters &f) { f.destinos = {"mi"}; })
+    QTest::newRow("destination typed in lower case") << markets << reportDay([](r20::R20Filtros &f) { f.destinos = QStringLiteral("mi"); })
                                                      << QStringList{};
 
     QTest::newRow("returns and received boxes left out")
@@ -263,7 +263,7 @@ void tst_R20Relatorio::whichOutputs_data()
     QTest::newRow("order without outputs, with zeros") << Scenario(withoutOutputs) << reportDay()
                                                        << QStringList{"40|05/03/2024|2001|MI|0"};
     QTest::newRow("order without outputs, production range off")
-        << Scenario(withoutOutputs) << reportDay([](R20Filters &f) { f.filtrarDataProducao = false; })
+        << Scenario(withoutOutputs) << reportDay([](r20::R20Filtros &f) { f.filtrarDataProducao = false; })
         << QStringList{"40|05/03/2024|2001|MI|0"};
     QTest::newRow("order without outputs, other orders typed")
         << Scenario([](R20Plant &p) {
@@ -271,14 +271,14 @@ void tst_R20Relatorio::whichOutputs_data()
                p.box(1, 100);
                withoutOutputs(p);
            })
-        << reportDay([](R20Filters &f) { f.ordens = {10}; })
+        << reportDay([](r20::R20Filtros &f) { f.ordensProducao = QStringLiteral("10"); })
         << QStringList{"10|05/03/2024|2001|UNIÃO EUROPÉIA|1", "40|05/03/2024|2001|MI|0"};
     QTest::newRow("order without outputs opened another day")
         << Scenario([](R20Plant &p) {
                withoutOutputs(p);
                p.insert("ZELTA_PCP.ORDEM_PRODUCAO", {{"ID_ORDEM_PRODUCAO", 42}, {"ID_TABELA_PCP", 40}});
            })
-        << reportDay([](R20Filters &f) { f.producaoInicio = f.producaoFim = kDia.addDays(1); }) << QStringList{};
+        << reportDay([](r20::R20Filtros &f) { f.dataInicio = f.dataFim = kDia.addDays(1); }) << QStringList{};
     QTest::newRow("order without outputs: one row per distinct item")
         << Scenario([](R20Plant &p) {
                withoutOutputs(p);
@@ -307,7 +307,7 @@ void tst_R20Relatorio::figures_data()
     QTest::newRow("one item on two days") << Scenario([](R20Plant &p) {
         box(2001, 4, 20)(p);
         p.box(2, 100, {{"QUANTIDADE", 6}, {"PESO", 30}, {"DATA_PRODUCAO", day(kDia.addDays(-1))}});
-    }) << reportDay([](R20Filters &f) { f.filtrarDataProducao = false; })
+    }) << reportDay([](r20::R20Filtros &f) { f.filtrarDataProducao = false; })
        << QStringList{"2001|1|30|30|6|5,00", "2001|1|20|20|4|5,00"};
     QTest::newRow("quantities summing to 0") << Scenario([](R20Plant &p) {
         box(2401, 0, 27)(p);
@@ -326,7 +326,7 @@ void tst_R20Relatorio::figures_data()
 void tst_R20Relatorio::usLotCode_data()
 {
     addColumns();
-    const auto quebra = [](R20Filters &f) { f.quebraLoteEua = true; };
+    const auto quebra = [](r20::R20Filtros &f) { f.quebraLoteEua = true; };
     QTest::newRow("US lot split on") << usBoxes({{500, 7}}) << reportDay(quebra)
                                      << QStringList{"1234|050324123407|1"};
     QTest::newRow("two US lots, split on") << usBoxes({{500, 7}, {501, 8}, {501, 8}}) << reportDay(quebra)
@@ -458,7 +458,7 @@ void tst_R20Relatorio::sameRowsAsTheOneStepStatement()
     r20::TR20Run run;
     QStringList report, reference;
     R20_STEP({
-        run.estagia(filtrosDe(reportDay([&](R20Filters &f) { f.quebraLoteEua = quebraLoteEua; })));
+        run.estagia(reportDay([&](r20::R20Filtros &f) { f.quebraLoteEua = quebraLoteEua; }));
         run.abreRelatorio();
         report = rowsOf(*run.cds_Relatorio, all);
 
@@ -502,7 +502,7 @@ void tst_R20Relatorio::dayWhoseMidnightTheClockSkipped()
     });
     r20::TR20Run run;
     R20_STEP({
-        run.estagia(filtrosDe(reportDay([&](R20Filters &f) { f.producaoInicio = f.producaoFim = skipped; })));
+        run.estagia(reportDay([&](r20::R20Filtros &f) { f.dataInicio = f.dataFim = skipped; }));
         run.abreRelatorio();
         QCOMPARE(rowsOf(*run.cds_Relatorio, {"OP", "DATA_PRODUCAO", "VOLUME"}), QStringList{"40|04/11/2018|1"});
         run.reabreEntradas();

@@ -29,12 +29,9 @@ erp::sample::SampleOptions plantOptions(const QString &folder)
     return options;
 }
 
-R20Filters dayFilters(const QDate &day)
+r20::R20Filtros dayFilters(const QDate &day)
 {
-    R20Filters filters;
-    filters.producaoInicio = filters.producaoFim = day;
-    filters.abateInicio = filters.abateFim = day.addDays(-1);
-    return filters;
+    return filtrosSemTipoDePeca(day, day.addDays(-1));
 }
 
 }  // namespace
@@ -173,7 +170,7 @@ void tst_R20SamplePlant::dayReportsItsOrders()
 {
     QFETCH(QDate, day);
     r20::TR20Run run;
-    run.prepara(filtrosDe(dayFilters(day)));
+    run.prepara(dayFilters(day));
     percorreOrdens(run);
     QStringList reported = rowsOf(*run.cds_Relatorio, {QStringLiteral("OP")});
     reported.removeDuplicates();
@@ -201,7 +198,7 @@ void tst_R20SamplePlant::outputsAddUp()
 {
     QFETCH(QDate, day);
     r20::TR20Run run;
-    run.estagia(filtrosDe(dayFilters(day)));
+    run.estagia(dayFilters(day));
     run.abreRelatorio();
     QMap<QString, QPair<qint64, double>> totals;
     for (const QString &row : rowsOf(*run.cds_Relatorio, {QStringLiteral("OP"), QStringLiteral("VOLUME"), QStringLiteral("PESO")})) {
@@ -238,10 +235,10 @@ void tst_R20SamplePlant::entriesAddUp()
 {
     QFETCH(QDate, day);
     for (const bool agrupar : {false, true}) {
-        R20Filters filters = dayFilters(day);
-        filters.agruparHabilitacao = agrupar;
+        r20::R20Filtros filters = dayFilters(day);
+        filters.totalizarPorHabilitacao = agrupar;
         r20::TR20Run run;
-        run.estagia(filtrosDe(filters));
+        run.estagia(filters);
         run.abreRelatorio();
         QStringList ops = rowsOf(*run.cds_Relatorio, {QStringLiteral("OP")});
         ops.removeDuplicates();
