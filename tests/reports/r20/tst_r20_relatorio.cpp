@@ -3,13 +3,12 @@
 // its rows. Each case is a scenario, the form's filters and the rows expected.
 #include "R20Scenario.h"
 #include "platform/db/Query.h"
+#include "support/ScopedTimeZone.h"
 #include "session/U_Global_Library.h"
 
 #include <QFile>
-#include <QScopeGuard>
 #include <QTest>
 #include <algorithm>
-#include <ctime>
 
 namespace {
 
@@ -482,14 +481,7 @@ void tst_R20Relatorio::sameRowsAsTheOneStepStatement()
 // date.
 void tst_R20Relatorio::dayWhoseMidnightTheClockSkipped()
 {
-    const QByteArray zone = qgetenv("TZ");
-    const auto restore = qScopeGuard([&] {
-        if (zone.isNull()) qunsetenv("TZ");
-        else qputenv("TZ", zone);
-        tzset();
-    });
-    qputenv("TZ", "America/Sao_Paulo");
-    tzset();
+    const ScopedTimeZone saoPaulo("America/Sao_Paulo");
     const QDate skipped(2018, 11, 4);
     QVERIFY(!QDateTime(skipped, QTime(0, 0)).isValid());  // the time zone data know the change
 

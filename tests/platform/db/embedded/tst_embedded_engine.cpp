@@ -6,10 +6,10 @@
 #include "platform/db/Connection.h"
 #include "platform/db/embedded/EmbeddedEngine.h"
 #include "platform/db/embedded/SqliteStatement.h"
+#include "support/ScopedTimeZone.h"
 
 #include <QScopeGuard>
 #include <QTest>
-#include <ctime>
 #include <memory>
 #include <sqlite3.h>
 
@@ -604,14 +604,7 @@ private slots:
     // local time on that day (01:00, the instant the clock showed), never an invalid value.
     void dayWhoseMidnightTheClockSkipped()
     {
-        const QByteArray zone = qgetenv("TZ");
-        const auto restore = qScopeGuard([&] {
-            if (zone.isNull()) qunsetenv("TZ");
-            else qputenv("TZ", zone);
-            tzset();
-        });
-        qputenv("TZ", "America/Sao_Paulo");
-        tzset();
+        const ScopedTimeZone saoPaulo("America/Sao_Paulo");
         const QDate skipped(2018, 11, 4);
         QVERIFY(!QDateTime(skipped, QTime(0, 0)).isValid());
 
