@@ -25,7 +25,6 @@ class ClientDataSet;
 class Query;
 }
 namespace platform::report {
-class Device;
 class Report;
 }
 namespace platform::ui {
@@ -104,10 +103,6 @@ public:
     r20::R20Filtros filtros() const;
     // What the report's handlers read of the form when a run starts.
     r20::R20LayoutInputs entradasDoLayout() const;
-
-    // The data steps of a run, then the report into one device, without any window: the headless
-    // export's path. Returns false when the run was cancelled.
-    bool geraRelatorio(platform::report::Device &device);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

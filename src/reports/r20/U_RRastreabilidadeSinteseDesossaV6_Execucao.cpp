@@ -70,12 +70,6 @@ void TF_RRastreabilidadeSinteseDesossaV6::B_VisualizaClick(QObject *Sender)
     preview->Execute(ppRelatorio);
 }
 
-bool TF_RRastreabilidadeSinteseDesossaV6::geraRelatorio(platform::report::Device &device)
-{
-    run->prepara(filtros());
-    return ppRelatorio->generate(device);
-}
-
 namespace r20 {
 
 std::function<QDateTime()> relogioLocal = [] { return QDateTime::currentDateTime(); };
