@@ -49,7 +49,7 @@ std::unique_ptr<Device> dispositivo(Saida saida, const QString &arquivo)
 int exportaRelatorio(const QString &filtros, const QString &arquivo)
 {
     const Saida saida = tipoDeSaida(arquivo);
-    const R20FiltrosTexto valores = leFiltrosTexto(filtros);
+    const R20Filtros valores = leFiltrosTexto(filtros);
     verificaGravacao(arquivo);
 
     if (saida == Saida::Planilha) {

@@ -1,6 +1,7 @@
 #include "reports/r20/R20FiltrosTexto.h"
 
 #include "platform/Error.h"
+#include "reports/r20/R20Geracao.h"
 #include "reports/r20/R20Staging.h"
 
 #include <QRegularExpression>
@@ -57,39 +58,39 @@ QStringList itens(const QString &valor)
     return lista;
 }
 
-using Leitor = std::function<void(R20FiltrosTexto &, const QString &)>;
+using Leitor = std::function<void(R20Filtros &, const QString &)>;
 
 const QList<QPair<QString, Leitor>> &leitores()
 {
     static const QList<QPair<QString, Leitor>> tabela = {
-        {QStringLiteral("dblLinhaProducao"), [](R20FiltrosTexto &f, const QString &v) { f.dblLinhaProducao = inteiro(v); }},
-        {QStringLiteral("dtDataInicio"), [](R20FiltrosTexto &f, const QString &v) { f.dtDataInicio = data(v); }},
-        {QStringLiteral("dtDataFim"), [](R20FiltrosTexto &f, const QString &v) { f.dtDataFim = data(v); }},
-        {QStringLiteral("cbFiltrarDataProducao"), [](R20FiltrosTexto &f, const QString &v) { f.cbFiltrarDataProducao = chave(v); }},
-        {QStringLiteral("dtDataAbateInicio"), [](R20FiltrosTexto &f, const QString &v) { f.dtDataAbateInicio = data(v); }},
-        {QStringLiteral("dtDataAbateFim"), [](R20FiltrosTexto &f, const QString &v) { f.dtDataAbateFim = data(v); }},
-        {QStringLiteral("cbFiltrarDataAbate"), [](R20FiltrosTexto &f, const QString &v) { f.cbFiltrarDataAbate = chave(v); }},
-        {QStringLiteral("cbTraseiro"), [](R20FiltrosTexto &f, const QString &v) { f.cbTraseiro = chave(v); }},
-        {QStringLiteral("cbPontaAgulha"), [](R20FiltrosTexto &f, const QString &v) { f.cbPontaAgulha = chave(v); }},
-        {QStringLiteral("cbDianteiro"), [](R20FiltrosTexto &f, const QString &v) { f.cbDianteiro = chave(v); }},
+        {QStringLiteral("dblLinhaProducao"), [](R20Filtros &f, const QString &v) { f.linhaProducao = inteiro(v); }},
+        {QStringLiteral("dtDataInicio"), [](R20Filtros &f, const QString &v) { f.dataInicio = data(v); }},
+        {QStringLiteral("dtDataFim"), [](R20Filtros &f, const QString &v) { f.dataFim = data(v); }},
+        {QStringLiteral("cbFiltrarDataProducao"), [](R20Filtros &f, const QString &v) { f.filtrarDataProducao = chave(v); }},
+        {QStringLiteral("dtDataAbateInicio"), [](R20Filtros &f, const QString &v) { f.dataAbateInicio = data(v); }},
+        {QStringLiteral("dtDataAbateFim"), [](R20Filtros &f, const QString &v) { f.dataAbateFim = data(v); }},
+        {QStringLiteral("cbFiltrarDataAbate"), [](R20Filtros &f, const QString &v) { f.filtrarDataAbate = chave(v); }},
+        {QStringLiteral("cbTraseiro"), [](R20Filtros &f, const QString &v) { f.traseiro = chave(v); }},
+        {QStringLiteral("cbPontaAgulha"), [](R20Filtros &f, const QString &v) { f.pontaAgulha = chave(v); }},
+        {QStringLiteral("cbDianteiro"), [](R20Filtros &f, const QString &v) { f.dianteiro = chave(v); }},
         {QStringLiteral("edtOrdemProducao"),
-         [](R20FiltrosTexto &f, const QString &v) {
-             QList<int> ordens;
+         [](R20Filtros &f, const QString &v) {
+             QStringList linhasDoMemo;  // one order per line, as the memo holds them
              for (const QString &item : itens(v)) {
                  try {
-                     ordens << converteOrdemProducao(item);
+                     linhasDoMemo << QString::number(converteOrdemProducao(item));
                  } catch (const platform::Error &) {
                      throw Erro{QStringLiteral("a ordem de produção \"%1\" não é um número inteiro").arg(item)};
                  }
              }
-             f.edtOrdemProducao = ordens;
+             f.ordensProducao = linhasDoMemo.join(QLatin1Char('\n'));
          }},
-        {QStringLiteral("edtDestinos"), [](R20FiltrosTexto &f, const QString &v) { f.edtDestinos = itens(v); }},
-        {QStringLiteral("edtProduto"), [](R20FiltrosTexto &f, const QString &v) { f.edtProduto = numero(v); }},
+        {QStringLiteral("edtDestinos"), [](R20Filtros &f, const QString &v) { f.destinos = itens(v).join(QLatin1Char('\n')); }},
+        {QStringLiteral("edtProduto"), [](R20Filtros &f, const QString &v) { f.produto = numero(v); }},
         {QStringLiteral("chkTotalizarPorHabilitacao"),
-         [](R20FiltrosTexto &f, const QString &v) { f.chkTotalizarPorHabilitacao = chave(v); }},
-        {QStringLiteral("chkAssinaturas"), [](R20FiltrosTexto &f, const QString &v) { f.chkAssinaturas = chave(v); }},
-        {QStringLiteral("cbQuebraLoteEUA"), [](R20FiltrosTexto &f, const QString &v) { f.cbQuebraLoteEUA = chave(v); }},
+         [](R20Filtros &f, const QString &v) { f.totalizarPorHabilitacao = chave(v); }},
+        {QStringLiteral("chkAssinaturas"), [](R20Filtros &f, const QString &v) { f.assinaturas = chave(v); }},
+        {QStringLiteral("cbQuebraLoteEUA"), [](R20Filtros &f, const QString &v) { f.quebraLoteEua = chave(v); }},
     };
     return tabela;
 }
@@ -106,9 +107,9 @@ const QStringList &chavesFiltrosTexto()
     return chaves;
 }
 
-R20FiltrosTexto leFiltrosTexto(const QString &texto)
+R20Filtros leFiltrosTexto(const QString &texto)
 {
-    R20FiltrosTexto filtros;
+    R20Filtros filtros = filtrosPadrao(QDate());
     QSet<QString> lidas;
     const QStringList linhas = texto.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
     for (int i = 0; i < linhas.size(); ++i) {

@@ -2,7 +2,7 @@
 // The R20 filters as text, for the headless export: one "name=value" per line, each name the name of
 // a control of the filter form (letter case ignored). Dates dd/mm/yyyy; lists comma-separated;
 // switches 0 or 1. Blank lines and lines starting with "#" are skipped. A key that is absent keeps the
-// form's default.
+// form's default (filtrosPadrao() in R20Geracao.h).
 //
 //   dblLinhaProducao=1                 line (0: every line)
 //   dtDataInicio=05/03/2024            production range, and cbFiltrarDataProducao=0|1
@@ -14,28 +14,18 @@
 //   edtDestinos=UE,EUA                 destination codes
 //   edtProduto=1234                    product (0: every product)
 //   chkTotalizarPorHabilitacao=0  chkAssinaturas=1  cbQuebraLoteEUA=0
-#include <QDate>
-#include <QList>
+#include "reports/r20/R20Filtros.h"
+
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 namespace r20 {
 
-struct R20FiltrosTexto {
-    std::optional<int> dblLinhaProducao;
-    std::optional<QDate> dtDataInicio, dtDataFim, dtDataAbateInicio, dtDataAbateFim;
-    std::optional<bool> cbFiltrarDataProducao, cbFiltrarDataAbate;
-    std::optional<bool> cbTraseiro, cbPontaAgulha, cbDianteiro;
-    std::optional<QList<int>> edtOrdemProducao;
-    std::optional<QStringList> edtDestinos;
-    std::optional<double> edtProduto;
-    std::optional<bool> chkTotalizarPorHabilitacao, chkAssinaturas, cbQuebraLoteEUA;
-};
-
-// Reads the text. Throws a platform::Error naming the line ("Linha 3 dos filtros: ...") for an unknown or
-// repeated key, a line without "=", a bad date, number or switch, or a list item that does not convert.
-R20FiltrosTexto leFiltrosTexto(const QString &texto);
+// The filters the text sets, over the form's defaults before it knows its day: a date the text does not
+// set is null, for the server's day to fill (completaFiltros() in R20Geracao.h). Needs no database.
+// Throws a platform::Error naming the line ("Linha 3 dos filtros: ...") for an unknown or repeated key,
+// a line without "=", a bad date, number or switch, or a list item that does not convert.
+R20Filtros leFiltrosTexto(const QString &texto);
 
 // The keys, in the form's tab order.
 const QStringList &chavesFiltrosTexto();

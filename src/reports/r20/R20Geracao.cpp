@@ -43,38 +43,18 @@ QString descricaoDoProduto(double produto)
     return descricao.toString();
 }
 
-void aplicaFiltrosTexto(R20Filtros &f, const R20FiltrosTexto &t, const QList<QPair<int, QString>> &linhas)
+void completaFiltros(R20Filtros &f, const QDate &hoje, const QList<QPair<int, QString>> &linhas)
 {
-    if (t.dblLinhaProducao) {
-        const bool existe = std::any_of(linhas.begin(), linhas.end(),
-                                        [&](const QPair<int, QString> &linha) { return linha.first == *t.dblLinhaProducao; });
-        if (!existe)
-            throw platform::Error(QStringLiteral("A linha de produção %1 não existe, não está ativa ou é de uma empresa "
-                                                 "que o usuário não pode ver.").arg(*t.dblLinhaProducao));
-        f.linhaProducao = *t.dblLinhaProducao;
-    }
-    if (t.dtDataInicio) f.dataInicio = *t.dtDataInicio;
-    if (t.dtDataFim) f.dataFim = *t.dtDataFim;
-    if (t.dtDataAbateInicio) f.dataAbateInicio = *t.dtDataAbateInicio;
-    if (t.dtDataAbateFim) f.dataAbateFim = *t.dtDataAbateFim;
-    if (t.cbFiltrarDataProducao) f.filtrarDataProducao = *t.cbFiltrarDataProducao;
-    if (t.cbFiltrarDataAbate) f.filtrarDataAbate = *t.cbFiltrarDataAbate;
-    if (t.cbTraseiro) f.traseiro = *t.cbTraseiro;
-    if (t.cbPontaAgulha) f.pontaAgulha = *t.cbPontaAgulha;
-    if (t.cbDianteiro) f.dianteiro = *t.cbDianteiro;
-    if (t.edtOrdemProducao) {
-        QStringList linhasDoMemo;
-        for (int ordem : *t.edtOrdemProducao) linhasDoMemo << QString::number(ordem);
-        f.ordensProducao = linhasDoMemo.join(QLatin1Char('\n'));
-    }
-    if (t.edtDestinos) f.destinos = t.edtDestinos->join(QLatin1Char('\n'));
-    if (t.edtProduto) {
-        descricaoDoProduto(*t.edtProduto);  // an unknown product stops the job before any query of the report
-        f.produto = *t.edtProduto;
-    }
-    if (t.chkTotalizarPorHabilitacao) f.totalizarPorHabilitacao = *t.chkTotalizarPorHabilitacao;
-    if (t.chkAssinaturas) f.assinaturas = *t.chkAssinaturas;
-    if (t.cbQuebraLoteEUA) f.quebraLoteEua = *t.cbQuebraLoteEUA;
+    const bool existe = std::any_of(linhas.begin(), linhas.end(),
+                                    [&](const QPair<int, QString> &linha) { return linha.first == f.linhaProducao; });
+    if (!existe)
+        throw platform::Error(QStringLiteral("A linha de produção %1 não existe, não está ativa ou é de uma empresa "
+                                             "que o usuário não pode ver.").arg(f.linhaProducao));
+    const R20Filtros padrao = filtrosPadrao(hoje);
+    for (auto [data, doPadrao] : {std::pair{&f.dataInicio, padrao.dataInicio}, std::pair{&f.dataFim, padrao.dataFim},
+                                  std::pair{&f.dataAbateInicio, padrao.dataAbateInicio},
+                                  std::pair{&f.dataAbateFim, padrao.dataAbateFim}})
+        if (data->isNull()) *data = doPadrao;
 }
 
 R20LayoutInputs entradasDoLayout(const R20Filtros &f, const TR20Run &run, const QString &linha,
@@ -93,17 +73,17 @@ R20LayoutInputs entradasDoLayout(const R20Filtros &f, const TR20Run &run, const 
     return e;
 }
 
-std::unique_ptr<R20Relatorio> relatorioDoTexto(const R20FiltrosTexto &texto)
+std::unique_ptr<R20Relatorio> relatorioDoTexto(R20Filtros filtros)
 {
     LimpaClausulaIn(1);  // as the form's opening does: no order staged by an earlier run counts
-    R20Filtros filtros = filtrosPadrao(GetDataHoraServidor().date());
     const QList<QPair<int, QString>> linhas = linhasDeProducao();
-    aplicaFiltrosTexto(filtros, texto, linhas);
+    completaFiltros(filtros, GetDataHoraServidor().date(), linhas);
     QString linha;
     for (const auto &[chave, descricao] : linhas)
         if (chave == filtros.linhaProducao) linha = descricao;
-    return std::make_unique<R20Relatorio>(filtros, linha, QString::number(filtros.produto, 'f', 0),
-                                          descricaoDoProduto(filtros.produto));
+    // An unknown product stops the job here, before any query of the report.
+    const QString produto = descricaoDoProduto(filtros.produto);
+    return std::make_unique<R20Relatorio>(filtros, linha, QString::number(filtros.produto, 'f', 0), produto);
 }
 
 R20Relatorio::R20Relatorio(const R20Filtros &filtros, const QString &linha, const QString &produtoTexto,

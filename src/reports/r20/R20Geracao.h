@@ -3,9 +3,9 @@
 // print runs, and what the form itself runs when the clerk asks for the report. The form only turns
 // its controls into an R20Filtros and back.
 #include "reports/r20/R20Filtros.h"
-#include "reports/r20/R20FiltrosTexto.h"
 #include "reports/r20/R20LayoutInputs.h"
 
+#include <QDate>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -33,9 +33,10 @@ R20Filtros filtrosPadrao(const QDate &hoje);
 // when there is no such product.
 QString descricaoDoProduto(double produto);
 
-// What the filter text sets, onto `filtros`. A line that is not in `linhas` is refused
-// (platform::Error naming it); a product is checked by descricaoDoProduto().
-void aplicaFiltrosTexto(R20Filtros &filtros, const R20FiltrosTexto &texto, const QList<QPair<int, QString>> &linhas);
+// Filters read from a text (leFiltrosTexto()) made whole on the server's day `hoje`: a date the text
+// did not set takes the form's default. A line that is not in `linhas` is refused (platform::Error
+// naming it); the product is checked when its description is read (descricaoDoProduto()).
+void completaFiltros(R20Filtros &filtros, const QDate &hoje, const QList<QPair<int, QString>> &linhas);
 
 // The page header's captions for `filtros` and the run: `linha` as the line list shows the line,
 // `produtoTexto` and `descricaoProduto` as the product field and its caption show them.
@@ -44,10 +45,10 @@ R20LayoutInputs entradasDoLayout(const R20Filtros &filtros, const TR20Run &run, 
 
 class R20Relatorio;
 
-// The report for the filter text over the form's defaults on the server's day (see R20FiltrosTexto.h):
-// the line checked against the line list, the product against the products, before any query of the
+// The report for filters read from a text (see R20FiltrosTexto.h), made whole on the server's day: the
+// line checked against the line list, the product against the products, before any query of the
 // report runs. Throws platform::Error.
-std::unique_ptr<R20Relatorio> relatorioDoTexto(const R20FiltrosTexto &texto);
+std::unique_ptr<R20Relatorio> relatorioDoTexto(R20Filtros doTexto);
 
 // A run and its layout for one filter value, with the page header's captions from that value.
 class R20Relatorio {

@@ -11,7 +11,7 @@ namespace r20 {
 
 int imprimeRelatorio(const QString &filtros, const QString &fila)
 {
-    const R20FiltrosTexto valores = leFiltrosTexto(filtros);
+    const R20Filtros valores = leFiltrosTexto(filtros);
     QPrinter impressora(QPrinter::HighResolution);
     platform::report::selectPrinter(impressora, fila);
     platform::report::PrinterDevice device(&impressora);

@@ -5,6 +5,7 @@
 #include "platform/Formats.h"
 #include "reports/r20/R20Exportacao.h"
 #include "reports/r20/R20FiltrosTexto.h"
+#include "reports/r20/R20Geracao.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -43,17 +44,27 @@ private:
 
 void tst_R20Export::filterText()
 {
-    const r20::R20FiltrosTexto f = r20::leFiltrosTexto(QStringLiteral(
-        "# comentário\r\n\r\nDBLLINHAPRODUCAO = 2\ndtDataAbateInicio=04/03/2024\ncbFiltrarDataAbate=1\n"
+    const r20::R20Filtros f = r20::leFiltrosTexto(QStringLiteral(
+        "# comentário\r\n\r\nDBLLINHAPRODUCAO = 2\ndtDataAbateInicio=01/03/2024\ncbFiltrarDataAbate=1\n"
         "edtOrdemProducao= 10, 20 \nedtDestinos=UE, mi\nedtProduto=1234\nchkAssinaturas=0"));
-    QCOMPARE(f.dblLinhaProducao, std::optional<int>(2));
-    QCOMPARE(f.dtDataAbateInicio, std::optional<QDate>(QDate(2024, 3, 4)));
-    QVERIFY(!f.dtDataInicio);  // absent: the form's default
-    QCOMPARE(f.cbFiltrarDataAbate, std::optional<bool>(true));
-    QCOMPARE(f.edtOrdemProducao, std::optional<QList<int>>(QList<int>{10, 20}));
-    QCOMPARE(f.edtDestinos, std::optional<QStringList>(QStringList{"UE", "mi"}));
-    QCOMPARE(f.edtProduto, std::optional<double>(1234));
-    QCOMPARE(f.chkAssinaturas, std::optional<bool>(false));
+    QCOMPARE(f.linhaProducao, 2);
+    QCOMPARE(f.dataAbateInicio, QDate(2024, 3, 1));
+    QVERIFY(f.dataInicio.isNull() && f.dataFim.isNull() && f.dataAbateFim.isNull());  // the server's day fills them
+    QVERIFY(f.filtrarDataAbate);
+    QVERIFY(f.filtrarDataProducao);  // absent: the form's default
+    QCOMPARE(f.ordensProducao, QStringLiteral("10\n20"));
+    QCOMPARE(f.destinos, QStringLiteral("UE\nmi"));
+    QCOMPARE(f.produto, 1234.0);
+    QVERIFY(!f.assinaturas);
+    QVERIFY(f.traseiro && f.pontaAgulha && f.dianteiro);
+
+    // Made whole on the server's day: the dates the text did not set are the form's defaults.
+    r20::R20Filtros inteiro = f;
+    r20::completaFiltros(inteiro, QDate(2024, 3, 5), {{0, QStringLiteral("<Todas>")}, {2, QStringLiteral("2 - DESOSSA")}});
+    QCOMPARE(inteiro.dataInicio, QDate(2024, 3, 5));
+    QCOMPARE(inteiro.dataFim, QDate(2024, 3, 5));
+    QCOMPARE(inteiro.dataAbateInicio, QDate(2024, 3, 1));  // as the text set it
+    QCOMPARE(inteiro.dataAbateFim, QDate(2024, 3, 4));
 }
 
 void tst_R20Export::badFilterText_data()
