@@ -14,6 +14,7 @@
 #include "reports/r20/R20Impressao.h"
 #include "reports/r20/U_RRastreabilidadeSinteseDesossaV6.h"
 #include "search/C_PesquisaGlobal7Report.h"
+#include "support/WidgetCreations.h"
 
 #include <QComboBox>
 #include <QProcess>
@@ -142,7 +143,9 @@ void tst_PrintR20::printWithoutAWindow()
     QFETCH(QString, fila);
     QFETCH(QString, queue);
     const int last = lastJobId();
+    const WidgetCreations made;
     QCOMPARE(r20::imprimeRelatorio(kFiltros, fila), 3);
+    QVERIFY2(made.count() == 0, qPrintable(made.describe()));  // no form, no dialog, no window
     const QString pdf = printedJob(last, queue);
     QVERIFY2(!pdf.startsWith('!'), qPrintable(pdf));
     QCOMPARE(pageTexts(pdf), m_exported);
