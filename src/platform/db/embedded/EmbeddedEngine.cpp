@@ -86,14 +86,13 @@ struct PreparedStatement {
 };
 
 // A statement after its run: reset (also after an error, so it can run again) and its values dropped.
-struct ResetGuard {
-    sqlite3_stmt *stmt;
-    ~ResetGuard()
-    {
+auto resetAfterRun(sqlite3_stmt *stmt)
+{
+    return qScopeGuard([stmt] {
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
-    }
-};
+    });
+}
 
 // A statement of the caller, rewritten and prepared, kept for the next run of the same text with
 // parameters of the same kinds (which of them are numbers decides the rewritten text).
@@ -314,7 +313,7 @@ ResultSet EmbeddedEngine::Private::run(const PreparedStatement &statement, const
         result.rowsAffected = 0;
         return result;
     }
-    ResetGuard reset{stmt};
+    const auto reset = resetAfterRun(stmt);
     bindParameters(stmt, statement.parameters, params, shown, statement.usesClock ? localClock() : QByteArray());
     const qint64 changesBefore = sqlite3_total_changes64(session.db);
     result = readRows(stmt, quotedNames, shown);
@@ -327,7 +326,7 @@ qint64 EmbeddedEngine::Private::change(const PreparedStatement &statement, const
 {
     sqlite3_stmt *stmt = statement.stmt.get();
     if (!stmt) return 0;
-    ResetGuard reset{stmt};
+    const auto reset = resetAfterRun(stmt);
     bindParameters(stmt, statement.parameters, params, shown, statement.usesClock ? localClock() : QByteArray());
     const qint64 changesBefore = sqlite3_total_changes64(session.db);
     int rc;
