@@ -317,7 +317,7 @@ int main(int argc, char *argv[])
     if (g_smoke) g_repetitions = 1;
 
     // The ERP's last day: every line, that day's production, no piece type ticked.
-    r20::R20Filtros filters = filtrosSemTipoDePeca(kLastDay, kLastDay.addDays(-1));
+    r20::R20Filtros filters = filtrosSemTipoDePeca(kLastDay);
     r20::R20Filtros month = filters;  // 31 days of production
     month.dataInicio = kLastDay.addDays(-30);
     r20::R20Filtros history = filters;  // every order ever made

@@ -43,18 +43,19 @@ QString descricaoDoProduto(double produto)
     return descricao.toString();
 }
 
-void completaFiltros(R20Filtros &f, const QDate &hoje, const QList<QPair<int, QString>> &linhas)
+QString completaFiltros(R20Filtros &f, const QDate &hoje, const QList<QPair<int, QString>> &linhas)
 {
-    const bool existe = std::any_of(linhas.begin(), linhas.end(),
-                                    [&](const QPair<int, QString> &linha) { return linha.first == f.linhaProducao; });
-    if (!existe)
+    const auto linha = std::find_if(linhas.begin(), linhas.end(),
+                                    [&](const QPair<int, QString> &l) { return l.first == f.linhaProducao; });
+    if (linha == linhas.end())
         throw platform::Error(QStringLiteral("A linha de produção %1 não existe, não está ativa ou é de uma empresa "
                                              "que o usuário não pode ver.").arg(f.linhaProducao));
     const R20Filtros padrao = filtrosPadrao(hoje);
-    for (auto [data, doPadrao] : {std::pair{&f.dataInicio, padrao.dataInicio}, std::pair{&f.dataFim, padrao.dataFim},
-                                  std::pair{&f.dataAbateInicio, padrao.dataAbateInicio},
-                                  std::pair{&f.dataAbateFim, padrao.dataAbateFim}})
-        if (data->isNull()) *data = doPadrao;
+    if (f.dataInicio.isNull()) f.dataInicio = padrao.dataInicio;
+    if (f.dataFim.isNull()) f.dataFim = padrao.dataFim;
+    if (f.dataAbateInicio.isNull()) f.dataAbateInicio = padrao.dataAbateInicio;
+    if (f.dataAbateFim.isNull()) f.dataAbateFim = padrao.dataAbateFim;
+    return linha->second;
 }
 
 R20LayoutInputs entradasDoLayout(const R20Filtros &f, const TR20Run &run, const QString &linha,
@@ -76,11 +77,7 @@ R20LayoutInputs entradasDoLayout(const R20Filtros &f, const TR20Run &run, const 
 std::unique_ptr<R20Relatorio> relatorioDoTexto(R20Filtros filtros)
 {
     LimpaClausulaIn(1);  // as the form's opening does: no order staged by an earlier run counts
-    const QList<QPair<int, QString>> linhas = linhasDeProducao();
-    completaFiltros(filtros, GetDataHoraServidor().date(), linhas);
-    QString linha;
-    for (const auto &[chave, descricao] : linhas)
-        if (chave == filtros.linhaProducao) linha = descricao;
+    const QString linha = completaFiltros(filtros, GetDataHoraServidor().date(), linhasDeProducao());
     // An unknown product stops the job here, before any query of the report.
     const QString produto = descricaoDoProduto(filtros.produto);
     return std::make_unique<R20Relatorio>(filtros, linha, QString::number(filtros.produto, 'f', 0), produto);

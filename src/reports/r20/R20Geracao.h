@@ -34,9 +34,10 @@ R20Filtros filtrosPadrao(const QDate &hoje);
 QString descricaoDoProduto(double produto);
 
 // Filters read from a text (leFiltrosTexto()) made whole on the server's day `hoje`: a date the text
-// did not set takes the form's default. A line that is not in `linhas` is refused (platform::Error
-// naming it); the product is checked when its description is read (descricaoDoProduto()).
-void completaFiltros(R20Filtros &filtros, const QDate &hoje, const QList<QPair<int, QString>> &linhas);
+// did not set takes the form's default. Returns the line as `linhas` shows it; a line that is not there
+// is refused (platform::Error naming it). The product is checked when its description is read
+// (descricaoDoProduto()).
+QString completaFiltros(R20Filtros &filtros, const QDate &hoje, const QList<QPair<int, QString>> &linhas);
 
 // The page header's captions for `filtros` and the run: `linha` as the line list shows the line,
 // `produtoTexto` and `descricaoProduto` as the product field and its caption show them.
@@ -48,7 +49,7 @@ class R20Relatorio;
 // The report for filters read from a text (see R20FiltrosTexto.h), made whole on the server's day: the
 // line checked against the line list, the product against the products, before any query of the
 // report runs. Throws platform::Error.
-std::unique_ptr<R20Relatorio> relatorioDoTexto(R20Filtros doTexto);
+std::unique_ptr<R20Relatorio> relatorioDoTexto(R20Filtros filtros);
 
 // A run and its layout for one filter value, with the page header's captions from that value.
 class R20Relatorio {

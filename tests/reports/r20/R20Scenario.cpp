@@ -14,7 +14,7 @@ void twoOrdersOnTwoLines(R20Plant &p)
 
 r20::R20Filtros reportDay(const std::function<void(r20::R20Filtros &)> &change)
 {
-    r20::R20Filtros filters = filtrosSemTipoDePeca(kDia, kAbate);
+    r20::R20Filtros filters = filtrosSemTipoDePeca(kDia);  // slaughter: kAbate, the day before
     if (change) change(filters);
     return filters;
 }

@@ -1,5 +1,7 @@
 #include "R20TestRun.h"
 
+#include "reports/r20/R20Geracao.h"
+
 using namespace platform::db;
 
 namespace {
@@ -14,11 +16,9 @@ QString cellText(const QVariant &value)
 }
 }  // namespace
 
-r20::R20Filtros filtrosSemTipoDePeca(const QDate &producao, const QDate &abate)
+r20::R20Filtros filtrosSemTipoDePeca(const QDate &dia)
 {
-    r20::R20Filtros f;
-    f.dataInicio = f.dataFim = producao;
-    f.dataAbateInicio = f.dataAbateFim = abate;
+    r20::R20Filtros f = r20::filtrosPadrao(dia);
     f.traseiro = f.pontaAgulha = f.dianteiro = false;
     return f;
 }

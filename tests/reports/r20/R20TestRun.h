@@ -6,10 +6,9 @@
 #include <QDate>
 #include <QStringList>
 
-// The filter value with no piece type ticked (no piece-type filter), production range `producao` and
-// slaughter range `abate` (off), every line, order, destination and product: where the scenario tests
-// and the benchmarks start from.
-r20::R20Filtros filtrosSemTipoDePeca(const QDate &producao, const QDate &abate);
+// The form's defaults on `dia` (production range that day, slaughter range the day before, off) with
+// no piece type ticked (no piece-type filter): where the scenario tests and the benchmarks start from.
+r20::R20Filtros filtrosSemTipoDePeca(const QDate &dia);
 
 // Goes through the main data set's production orders as the report's group header does: for the first
 // row of each order, the entries of that order are queried again.

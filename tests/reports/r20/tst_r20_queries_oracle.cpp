@@ -30,7 +30,7 @@ QString textOf(R20Query query)
 
 r20::R20Filtros filters(bool agrupar)
 {
-    r20::R20Filtros f = filtrosSemTipoDePeca(kDia, kDia.addDays(-1));
+    r20::R20Filtros f = filtrosSemTipoDePeca(kDia);
     f.linhaProducao = 5;
     f.filtrarDataAbate = true;
     f.traseiro = true;  // piece types 1 and 3

@@ -31,7 +31,7 @@ erp::sample::SampleOptions plantOptions(const QString &folder)
 
 r20::R20Filtros dayFilters(const QDate &day)
 {
-    return filtrosSemTipoDePeca(day, day.addDays(-1));
+    return filtrosSemTipoDePeca(day);
 }
 
 }  // namespace
