@@ -1,6 +1,7 @@
 #include "session/DatabaseRoutines.h"
 
 #include "platform/db/Query.h"
+#include "platform/db/WallClock.h"
 #include "session/U_Global_Library.h"
 
 #include <QRegularExpression>
@@ -37,11 +38,11 @@ Staging stagingFor(const QVariant &value)
     }
 }
 
-// The value as it is bound: 8-bit text read in the local code page, a date at the start of its day.
+// The value as it is bound: 8-bit text read in the local code page, a date as that day at 00:00.
 QVariant stagedValue(const QVariant &value)
 {
     if (value.typeId() == QMetaType::QByteArray) return QString::fromLocal8Bit(value.toByteArray());
-    if (value.typeId() == QMetaType::QDate) return value.toDate().startOfDay();
+    if (value.typeId() == QMetaType::QDate) return platform::db::wallClock(value.toDate());
     return value;
 }
 

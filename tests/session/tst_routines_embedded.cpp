@@ -52,7 +52,8 @@ class TestRoutinesEmbedded : public QObject {
         for (; !q.eof(); q.next()) {
             if (!q.field(0).isNull()) rows << QStringLiteral("NUMERO:") + QString::number(q.field(0).asFloat());
             if (!q.field(1).isNull()) rows << QStringLiteral("CARACTER:") + q.field(1).asString();
-            if (!q.field(2).isNull()) rows << QStringLiteral("DATA:") + q.field(2).asDateTime().toString(Qt::ISODate);
+            if (!q.field(2).isNull())
+                rows << QStringLiteral("DATA:") + q.field(2).asDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
         }
         return rows;
     }

@@ -1,6 +1,7 @@
 #include "platform/db/Connection.h"
 
 #include "platform/db/QtSqlEngine.h"
+#include "platform/db/WallClock.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -53,7 +54,8 @@ QVariant convertTo(const QVariant &value, FieldType type)
     case FieldType::Double:
     case FieldType::Bcd:
     case FieldType::FmtBcd: return value.toDouble();
-    case FieldType::DateTime: return value.toDateTime();
+    case FieldType::DateTime:
+        return value.typeId() == QMetaType::QDate ? wallClock(value.toDate()) : wallClockOf(value.toDateTime());
     case FieldType::Blob: return value.toByteArray();
     case FieldType::Bool: return value.toBool();
     case FieldType::String: return value.toString();

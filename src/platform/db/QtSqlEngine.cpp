@@ -1,7 +1,7 @@
 #include "platform/db/QtSqlEngine.h"
 
 #include "platform/db/Connection.h"
-#include "platform/db/LocalDateTime.h"
+#include "platform/db/WallClock.h"
 #include "platform/db/ParamScanner.h"
 
 #include <QAtomicInt>
@@ -75,7 +75,9 @@ QVariant toBindValue(const Param &p)
     case ParamType::Float:
     case ParamType::Currency: return p.value.toDouble();
     case ParamType::String: return p.value.toString();
-    case ParamType::DateTime: return p.value.toDateTime();
+    // The reading itself: a value in UTC reaches a DATE column as its own day and time.
+    case ParamType::DateTime:
+        return p.value.typeId() == QMetaType::QDate ? wallClock(p.value.toDate()) : wallClockOf(p.value.toDateTime());
     case ParamType::Blob: return p.value.toByteArray();
     case ParamType::Unknown: break;
     }
@@ -188,7 +190,9 @@ ResultSet QtSqlEngine::execute(const QString &sql, const ParamList &params)
         for (int i = 0; i < record.count(); ++i) {
             const QVariant v = query.value(i);
             if (v.isNull()) row.append(QVariant());
-            else if (v.typeId() == QMetaType::QDateTime) row.append(validLocalDateTime(v.toDateTime()));
+            // The driver builds a DATE in local time; the reading is what the column holds.
+            else if (v.typeId() == QMetaType::QDateTime) row.append(wallClockOf(v.toDateTime()));
+            else if (v.typeId() == QMetaType::QDate) row.append(wallClock(v.toDate()));
             else row.append(v);
         }
         result.rows.append(std::move(row));

@@ -128,7 +128,8 @@ void XlsxSheet::value(int row, int column, const QVariant &value, const QString 
     if (!value.isValid() || value.isNull()) return;
     if (platform::report::isNumberType(value)) return number(row, column, value.toDouble(), format);
     if (value.typeId() == QMetaType::QDateTime) return date(row, column, value.toDateTime());
-    if (value.typeId() == QMetaType::QDate) return date(row, column, value.toDate().startOfDay());
+    // The day at 00:00, in a time spec without gaps (startOfDay() is 01:00 where the clock skipped midnight).
+    if (value.typeId() == QMetaType::QDate) return date(row, column, QDateTime(value.toDate(), QTime(0, 0), Qt::UTC));
     double lido = 0;
     if (!format.isEmpty() && value.typeId() == QMetaType::QString && readNumberText(value.toString(), lido))
         return number(row, column, lido, format);

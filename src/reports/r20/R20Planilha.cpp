@@ -237,7 +237,7 @@ void escreveFiltros(XlsxSheet &folha, const TR20Layout &l)
         folha.text(linha++, 0, rotulo->caption());
     ++linha;
     folha.text(linha, 0, l.ppLabelEmissao->caption());
-    folha.date(linha, 1, QDateTime(QDate::currentDate(), QTime(0, 0)));
+    folha.date(linha, 1, QDateTime(QDate::currentDate(), QTime(0, 0), Qt::UTC));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "reports/r20/U_RRastreabilidadeSinteseDesossaV6.h"
 
 #include "forms/U_Preview7.h"
+#include "platform/db/WallClock.h"
 #include "platform/report/Report.h"
 #include "platform/report/ui/PrintFlow.h"
 #include "platform/ui/BusyCursor.h"
@@ -76,7 +77,9 @@ std::function<QDateTime()> relogioLocal = [] { return QDateTime::currentDateTime
 
 bool relogiosProximos(const QDateTime &servidor, const QDateTime &local)
 {
-    return std::llabs(servidor.msecsTo(local)) <= qint64(3) * 60 * 60 * 1000;
+    // Both as the clocks read: SYSDATE is the server's reading without a time zone.
+    const QDateTime a = platform::db::wallClockOf(servidor), b = platform::db::wallClockOf(local);
+    return std::llabs(a.msecsTo(b)) <= qint64(3) * 60 * 60 * 1000;
 }
 
 void ExibeRelatorio(TF_RRastreabilidadeSinteseDesossaV6 *form, bool modal)

@@ -1,9 +1,10 @@
 // The engine over Qt's SQL drivers, run on the recording Oracle stand-in: a statement prepared once
 // runs again with new values, after an error too; a batch is one execution with arrays; the prepared
-// statements go before their connection; an Oracle session fetches in bulk. And the engines' default
-// batch: one execution per row.
+// statements go before their connection; an Oracle session fetches in bulk; dates are wall-clock
+// readings both ways. And the engines' default batch: one execution per row.
 #include "RecordingDriver.h"
 #include "platform/db/Connection.h"
+#include "support/ScopedTimeZone.h"
 
 #include <QtTest>
 
@@ -86,6 +87,31 @@ private slots:
         oracle.close();
         QCOMPARE(options, (QStringList{QStringLiteral("OCI_ATTR_PREFETCH_ROWS=1000"),
                                        QStringLiteral("OCI_ATTR_PREFETCH_MEMORY=4194304")}));
+    }
+
+    // The driver builds a DATE as a local date-time, invalid where the local clock skipped it: what the
+    // engine hands on is the reading itself, 00:00 on that day, and a date bound goes back as its reading.
+    void datesAreTheirReadings()
+    {
+        const ScopedTimeZone saoPaulo("America/Sao_Paulo");
+        const QDate skipped(2018, 11, 4);
+        QVERIFY(!QDateTime(skipped, QTime(0, 0)).isValid());
+        recording::setResponder([&](const recording::Statement &s) {
+            recording::Answer a;
+            a.columns = {QStringLiteral("DATA_ABATE"), QStringLiteral("DATA_PRODUCAO"), QStringLiteral("DIA")};
+            a.rows = {{QDateTime(skipped, QTime(0, 0)), QDateTime(skipped, QTime(10, 0)), QDate(skipped)}};
+            a.columns << QStringLiteral("ECO");
+            a.rows[0] << s.binds.value(QStringLiteral(":dia"));
+            return a;
+        });
+        const ResultSet r = connection.execute(QStringLiteral("SELECT DATA_ABATE, DATA_PRODUCAO, DIA, :dia FROM DUAL"),
+                                               {{QStringLiteral("dia"), QDate(skipped), ParamType::DateTime}});
+        for (const auto &[column, time] : {std::pair{0, QTime(0, 0)}, {1, QTime(10, 0)}, {2, QTime(0, 0)}, {3, QTime(0, 0)}}) {
+            const QDateTime read = r.rows.value(0).value(column).toDateTime();
+            QVERIFY2(read.isValid(), qPrintable(QString::number(column)));
+            QCOMPARE(read.date(), skipped);
+            QCOMPARE(read.time(), time);
+        }
     }
 
     // More texts than the engine keeps prepared: each still runs with its own values.

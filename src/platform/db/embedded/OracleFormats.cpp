@@ -1,6 +1,6 @@
 #include "platform/db/embedded/OracleFormats.h"
 
-#include "platform/db/LocalDateTime.h"
+#include "platform/db/WallClock.h"
 
 #include <QHash>
 #include <QTimeZone>
@@ -18,13 +18,12 @@ namespace platform::db::embedded {
 
 OraDate OraDate::fromDateTime(const QDateTime &dateTime)
 {
-    const QDateTime local = dateTime.toLocalTime();
-    return {local.date(), local.time().msecsSinceStartOfDay() / 1000};
+    return {dateTime.date(), dateTime.time().msecsSinceStartOfDay() / 1000};
 }
 
 QDateTime OraDate::toDateTime() const
 {
-    return localDateTime(date, QTime::fromMSecsSinceStartOfDay(seconds * 1000));
+    return wallClock(date, QTime::fromMSecsSinceStartOfDay(seconds * 1000));
 }
 
 double OraDate::dayNumber() const { return double(date.toJulianDay()) + seconds / 86400.0; }

@@ -24,8 +24,9 @@ struct OraDate {
     int seconds = 0;  // since midnight, 0..86399
 
     bool isValid() const { return date.isValid(); }
-    static OraDate fromDateTime(const QDateTime &dateTime);  // local time, fraction of second dropped
-    QDateTime toDateTime() const;                            // local time
+    // The reading the value shows (platform/db/WallClock.h), fraction of second dropped.
+    static OraDate fromDateTime(const QDateTime &dateTime);
+    QDateTime toDateTime() const;  // a wall-clock value
     // Days since the start of the Julian period, with the time as the fraction (for date arithmetic).
     double dayNumber() const;
     static OraDate fromDayNumber(double days);  // rounded to the second

@@ -146,7 +146,9 @@ QVariant queryValue(sqlite3 *db, const QString &sql, const QVariantList &values)
 
 QString dateText(const QDateTime &value)
 {
-    return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    // The reading the value shows, also where the local clock skipped it (Qt then calls it invalid).
+    if (!value.date().isValid()) return {};
+    return value.date().toString(Qt::ISODate) + QLatin1Char(' ') + value.time().toString(QStringLiteral("HH:mm:ss"));
 }
 
 }  // namespace platform::db::embedded

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QStringList>
 #include <cmath>
 #include <sqlite3.h>
 
@@ -41,11 +42,12 @@ std::optional<QByteArray> dateFromText(const QString &text)
 {
     const QByteArray latin = text.trimmed().toLatin1();
     if (auto d = parseStoredDate(latin.constData(), int(latin.size()), true)) return storedDateText(*d);
-    for (const char *format : {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy"}) {
-        const QDateTime dt = QDateTime::fromString(text.trimmed(), QLatin1String(format));
-        if (dt.isValid()) return storedDateText(OraDate::fromDateTime(dt));
-    }
-    return std::nullopt;
+    // Day and time read apart: a reading is never checked against the local clock.
+    const QStringList parts = text.trimmed().split(QLatin1Char(' '));
+    const QDate day = QDate::fromString(parts.value(0), QStringLiteral("dd/MM/yyyy"));
+    const QTime time = parts.size() == 1 ? QTime(0, 0) : QTime::fromString(parts.value(1), QStringLiteral("HH:mm:ss"));
+    if (parts.size() > 2 || !day.isValid() || !time.isValid()) return std::nullopt;
+    return storedDateText({day, time.msecsSinceStartOfDay() / 1000});
 }
 
 // A whole number travels as an integer, the way a NUMBER column stores it, so that it also equals
@@ -133,8 +135,8 @@ int bindValue(sqlite3_stmt *stmt, int index, const Param &p, QString *problem)
     throw DbError(sqliteErrorMessage(db), statement, sqlite3_extended_errcode(db));
 }
 
-// Local date-times by stored value: building a local QDateTime costs microseconds, and a report's
-// dates repeat (a production day, a slaughter day), so each distinct value is built once.
+// Date-times by stored value: a report's dates repeat (a production day, a slaughter day), so each
+// distinct value is built once and shared.
 class DateTimeCache {
 public:
     QDateTime get(const OraDate &d)

@@ -3,6 +3,7 @@
 // and the extension's login, role and routines.
 #include "SchemaFolderFixture.h"
 #include "TestExtension.h"
+#include "platform/Formats.h"
 #include "platform/db/Connection.h"
 #include "platform/db/embedded/EmbeddedEngine.h"
 #include "platform/db/embedded/SqliteStatement.h"
@@ -621,6 +622,16 @@ private slots:
         QCOMPARE(read.typeId(), int(QMetaType::QDateTime));
         QVERIFY(read.toDateTime().isValid());
         QCOMPARE(read.toDateTime().date(), skipped);
+        QCOMPARE(read.toDateTime().time(), QTime(0, 0));  // that day at 00:00, never 01:00
+        QCOMPARE(platform::dateTimeText(read.toDateTime()), QStringLiteral("04/11/2018"));
+        // Bound back, it is the same reading.
+        platform::db::embedded::SqliteStatement again(db, QStringLiteral("SELECT ?1"));
+        again.bind(1, read);
+        QVERIFY(again.step());
+        QCOMPARE(again.value(0).toString(), QStringLiteral("2018-11-04 00:00:00"));
+        const QVariant echoed = scalar(*engine, QStringLiteral("SELECT TO_CHAR(:d, 'DD/MM/YYYY HH24:MI') FROM DUAL"),
+                                       {{QStringLiteral("d"), read, ParamType::DateTime}});
+        QCOMPARE(echoed.toString(), QStringLiteral("04/11/2018 00:00"));
     }
 };
 

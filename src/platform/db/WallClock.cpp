@@ -1,0 +1,23 @@
+#include "platform/db/WallClock.h"
+
+namespace platform::db {
+
+QDateTime wallClock(const QDate &date, const QTime &time)
+{
+    if (!date.isValid()) return {};
+    return QDateTime(date, time.isValid() ? time : QTime(0, 0), Qt::UTC);
+}
+
+QDateTime wallClockOf(const QDateTime &value)
+{
+    if (value.isNull() || !value.date().isValid()) return {};
+    if (value.timeSpec() == Qt::UTC) return value;
+    return wallClock(value.date(), value.time());
+}
+
+QDateTime wallClockNow()
+{
+    return wallClockOf(QDateTime::currentDateTime());
+}
+
+}  // namespace platform::db
