@@ -21,7 +21,7 @@ erp::sample::SampleOptions smallPlant()
     erp::sample::SampleOptions options;
     options.days = 2;
     options.lastDay = kLastDay;
-    options.ordersPerDay = 10;
+    options.ordersPerDay = 20;
     options.lotsPerOrder = 60;
     options.weighingsPerOrder = 10;
     return options;

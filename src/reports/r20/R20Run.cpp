@@ -4,6 +4,7 @@
 #include "reports/r20/R20Staging.h"
 #include "session/DatabaseRoutines.h"
 #include "session/U_Global_Library.h"
+#include "platform/db/WallClock.h"
 
 using namespace platform::db;
 
@@ -14,13 +15,21 @@ namespace {
 // What an empty main data set's production date reads as.
 const QDate kDataZero(1899, 12, 30);
 
-// A whole day travels as its digits and becomes an Oracle DATE in the statement itself
-// (TO_DATE(:NOME, 'YYYY-MM-DD')): Qt's Oracle driver binds every date and time value as a timestamp
-// with time zone, which makes Oracle convert the DATE column instead of the parameter. No time of day
-// and no time zone: a day on which the local clock skipped midnight is still that day.
+// A day, or a date and time, travels as its digits and becomes an Oracle DATE in the statement itself
+// (TO_DATE(:NOME, 'YYYY-MM-DD'), TO_DATE(:NOME, 'YYYY-MM-DD HH24:MI:SS')): Qt's Oracle driver binds every
+// date and time value as a timestamp with time zone, which makes Oracle convert the DATE column
+// instead of the parameter. No time zone on the way: a day on which the local clock skipped midnight is
+// still that day.
 void setData(Query &query, const QString &nome, const QDate &dia)
 {
     query.setParam(nome, (dia.isValid() ? dia : kDataZero).toString(Qt::ISODate), ParamType::String);
+}
+
+// A DATE read from a row, bound back as the same reading, time of day included.
+void setMomento(Query &query, const QString &nome, const QDateTime &momento)
+{
+    const QDateTime valor = momento.isValid() ? platform::db::wallClockOf(momento) : platform::db::wallClock(kDataZero);
+    query.setParam(nome, valor.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), ParamType::String);
 }
 
 void setNumero(Query &query, const QString &nome, double valor)
@@ -163,10 +172,18 @@ void TR20Run::InsereOrdensProducaoPeriodo()
     // The line number comes from the line list, never from typed text.
     if (filtros.linhaProducao != 0)
         query.addSql(QStringLiteral("  and l.id_linha_producao = '%1'").arg(filtros.linhaProducao));
-    if (filtros.filtrarDataProducao)
-        query.addSql(QStringLiteral("    and l.data_producao between TO_DATE(:data_producao_inicial, 'YYYY-MM-DD') and TO_DATE(:data_producao_final, 'YYYY-MM-DD') "));
-    if (filtros.filtrarDataAbate)
-        query.addSql(QStringLiteral("    and l.data_abate between TO_DATE(:data_abate_inicial, 'YYYY-MM-DD') and TO_DATE(:data_abate_final, 'YYYY-MM-DD')  "));
+    // "<Todas>" is every line of the companies the user may see, as the line list shows them.
+    query.addSql(QStringLiteral("    and l.id_linha_producao in (select lp.id_linha_producao from zelta_pcp.linha_producao lp"));
+    query.addSql(QStringLiteral("         where lp.codigo_empresa in (select codigo_empresa from zelta.empresas_permitidas)) "));
+    // A range of days covers its last day to its end, whatever the time of day the lots carry.
+    if (filtros.filtrarDataProducao) {
+        query.addSql(QStringLiteral("    and l.data_producao >= TO_DATE(:data_producao_inicial, 'YYYY-MM-DD') "));
+        query.addSql(QStringLiteral("    and l.data_producao < TO_DATE(:data_producao_final, 'YYYY-MM-DD') + 1 "));
+    }
+    if (filtros.filtrarDataAbate) {
+        query.addSql(QStringLiteral("    and l.data_abate >= TO_DATE(:data_abate_inicial, 'YYYY-MM-DD') "));
+        query.addSql(QStringLiteral("    and l.data_abate < TO_DATE(:data_abate_final, 'YYYY-MM-DD') + 1  "));
+    }
     query.addSql(QStringLiteral("    and l.id_tabela_pcp is not null  "));
     if (filtros.filtrarDataProducao) {
         setData(query, QStringLiteral("data_producao_inicial"), filtros.dataInicio);
@@ -245,7 +262,7 @@ void TR20Run::bindEntradas(Query &query)
     setChave(query, QStringLiteral("FILTRAR_DESTINO"), filtrarDestino);
 }
 
-void TR20Run::abreEntradas(double ordemProducao, const QDate &dataProducao)
+void TR20Run::abreEntradas(double ordemProducao, const QDateTime &dataProducao)
 {
     for (auto [dataSet, query] : {std::pair{cds_RelEntradas, Q_RelEntradas},
                                   std::pair{cds_RelEntrTotalPorHabilit, Q_RelEntrTotalPorHabilit}}) {
@@ -253,7 +270,7 @@ void TR20Run::abreEntradas(double ordemProducao, const QDate &dataProducao)
         query->close();
         bindEntradas(*query);
         setNumero(*query, QStringLiteral("ID_TABELA_PCP"), ordemProducao);
-        setData(*query, QStringLiteral("DATA_PRODUCAO"), dataProducao);
+        setMomento(*query, QStringLiteral("DATA_PRODUCAO"), dataProducao);
         setProduto(*query);
         dataSet->open();
     }
@@ -264,7 +281,7 @@ bool TR20Run::abreNomenclatura()
     Query &query = m_filtros.totalizarPorHabilitacao ? *Q_EntradasNomenclaturaHabilit : *Q_EntradasNomenclatura;
     query.close();
     bindEntradas(query);
-    setData(query, QStringLiteral("DATA_PRODUCAO"), dataProducaoAtual());
+    setMomento(query, QStringLiteral("DATA_PRODUCAO"), dataProducaoAtual());
     setProduto(query);
     query.open();
     ocorrenciaCapote = !query.isEmpty();
@@ -282,12 +299,11 @@ double TR20Run::ordemAtual() const
     return cds_Relatorio->valueAt(cds_Relatorio->currentRow(), cds_Relatorio->fieldIndex(QStringLiteral("OP"))).toDouble();
 }
 
-QDate TR20Run::dataProducaoAtual() const
+QDateTime TR20Run::dataProducaoAtual() const
 {
-    if (!cds_Relatorio->isActive() || cds_Relatorio->isEmpty()) return kDataZero;
+    if (!cds_Relatorio->isActive() || cds_Relatorio->isEmpty()) return {};
     return cds_Relatorio->valueAt(cds_Relatorio->currentRow(), cds_Relatorio->fieldIndex(QStringLiteral("DATA_PRODUCAO")))
-        .toDateTime()
-        .date();
+        .toDateTime();
 }
 
 }  // namespace r20

@@ -10,6 +10,7 @@
 #include "platform/db/Query.h"
 #include "reports/r20/R20Filtros.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <functional>
 
@@ -54,8 +55,9 @@ public:
     void InsereTiposPeca();
     void InsereOpsSemSaida();
     void abreRelatorio();
-    // Both entries data sets for one order and production date (an invalid date reads as the zero date).
-    void abreEntradas(double ordemProducao, const QDate &dataProducao);
+    // Both entries data sets for one order and production date, time of day included, as the main
+    // data set holds it (an invalid date reads as the zero date).
+    void abreEntradas(double ordemProducao, const QDateTime &dataProducao);
     bool abreNomenclatura();  // returns ocorrenciaCapote
 
     // The entries of the production order of cds_Relatorio's current row: the group header of each
@@ -72,7 +74,7 @@ private:
     QVariant codigoDoProduto(double produto) const;
     void setProduto(platform::db::Query &query) const;
     double ordemAtual() const;
-    QDate dataProducaoAtual() const;
+    QDateTime dataProducaoAtual() const;
     R20Filtros m_filtros;
     QVariant m_codigoProduto;  // CODIGO_PRODUTO as bound: 0, or the product's code as the ERP holds it
 };

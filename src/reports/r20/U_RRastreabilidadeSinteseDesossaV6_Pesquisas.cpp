@@ -62,10 +62,15 @@ void TF_RRastreabilidadeSinteseDesossaV6::btnOrdemProducaoClick()
                                  "SELECT 0 SEL, t.Id_Tabela_Pcp \"Ordem de Produção\", t.descricao \"Descrição\"\n"
                                  "  FROM zelta_pcp.tabela_pcp t\n"
                                  " WHERE t.origem = 'P' \n");
-    sql += QStringLiteral("   and t.Data_Programacao between ") + literal(inicio->text()) + QStringLiteral(" and ")
-           + literal(fim->text()) + QLatin1Char('\n');
+    // The period covers its last day to its end, whatever the time of day the orders were scheduled at.
+    sql += QStringLiteral("   and t.Data_Programacao >= TO_DATE(") + literal(inicio->text())
+           + QStringLiteral(", 'DD/MM/YYYY')\n   and t.Data_Programacao < TO_DATE(") + literal(fim->text())
+           + QStringLiteral(", 'DD/MM/YYYY') + 1\n");
     if (const int linha = chaveLinhaProducao(); linha != 0)
         sql += QStringLiteral("   and t.id_linha_producao = ") + literal(QString::number(linha)) + QStringLiteral(" \n");
+    // "<Todas>": the lines of the companies the user may see, as the line list shows them.
+    sql += QStringLiteral("   and t.id_linha_producao in (select l.id_linha_producao from zelta_pcp.linha_producao l\n"
+                          "         where l.codigo_empresa in (select codigo_empresa from zelta.empresas_permitidas))\n");
     sql += QStringLiteral("   and t.Id_Tabela_Pcp not in (select numero from zelta.clausula_in where chave = 1)");
 
     TF_PesquisaGlobal7Report &pesquisa = dialogo();

@@ -67,6 +67,10 @@ R20Plant::R20Plant(const QString &folder) : m_erp(std::make_unique<erp::ErpFolde
     for (auto it = tables.rbegin(); it != tables.rend(); ++it)  // rows that refer to others go first
         platform::db::embedded::execSql(m_erp->handle(), QStringLiteral("DELETE FROM %1").arg(it->first));
     platform::db::embedded::execSql(m_erp->handle(), QStringLiteral("DELETE FROM ZELTA_VEN.PRODUTO WHERE CODIGO_PRODUTO = %1").arg(kProdutoEua));
+    platform::db::embedded::execSql(m_erp->handle(), QStringLiteral("DELETE FROM ZELTA_PCP.LINHA_PRODUCAO WHERE ID_LINHA_PRODUCAO = %1").arg(kLinhaSemParametros));
+    insert(QStringLiteral("ZELTA_PCP.LINHA_PRODUCAO"),
+           {{"ID_LINHA_PRODUCAO", kLinhaSemParametros}, {"CODIGO_EMPRESA", 4}, {"DESCRICAO", "DESOSSA"},
+            {"TIPO_PROCESSO", "D"}, {"SIF", 4444}, {"LOCAL_PRODUCAO", "SÃO PAULO - SP"}, {"ATIVA", 0}});
     insert(QStringLiteral("ZELTA_VEN.PRODUTO"),
            {{"SEQUENCIAL_PRODUTO", 9000 + kProdutoEua}, {"CODIGO_PRODUTO", kProdutoEua},
             {"DESCRICAO", "CONTRAFILÉ EUA"}, {"ID_TIPO_CONSERVACAO", 1}, {"ID_GRUPO", 101},

@@ -6,8 +6,8 @@
 // What the scenarios rely on from the master data:
 //   lines 1 (company 1, SIF 1234, "CAMPO GRANDE - MS"), 2 (company 1, no SIF, no place),
 //         3 (company 1, slaughter), 5 (company 2, no SIF, "BARRA DO GARÇAS - MT"), 7 (company 3)
-//   companies 1 (SIF 1234, CAMPO GRANDE-MS), 2 (SIF 2345, BARRA DO GARÇAS-MT), 3 (SIF 3456);
-//         parameters: 1 by side, 2 not by side, 3 none
+//   companies 1 (SIF 1234, CAMPO GRANDE-MS), 2 (SIF 2345, BARRA DO GARÇAS-MT), 3 (SIF 3456), 4 (no SIF);
+//         parameters: 1 by side, 2 not by side, 3 and 4 none. The test account may not see company 3.
 //   families 1 traseiro, 2 ponta de agulha, 3 dianteiro (references 1, 2, 3); 4, 5 without reference
 //   habilitations 1 UE, 2 EUA, 3 CHN, 4 CHL, 5 LG, 6 MI; countries 2 CHINA, 3 ESTADOS UNIDOS, 8 ITÁLIA
 // and the sales orders this fixture adds (kVenda*).
@@ -39,6 +39,10 @@ enum : int {
 
 // Product code of the US lot example (a product of family 1).
 inline constexpr int kProdutoEua = 1234;
+
+// The fixture's own line: company 4 (no parameters, no SIF; the test account may see it), line SIF 4444,
+// inactive, so the line list does not show it.
+inline constexpr int kLinhaSemParametros = 8;
 
 class R20Plant {
 public:

@@ -1,5 +1,6 @@
 #include "R20TestRun.h"
 
+#include "platform/Formats.h"
 #include "reports/r20/R20Geracao.h"
 
 using namespace platform::db;
@@ -9,7 +10,7 @@ QString cellText(const QVariant &value)
 {
     if (value.isNull()) return QStringLiteral("<null>");
     switch (value.typeId()) {
-    case QMetaType::QDateTime: return value.toDateTime().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QDateTime: return platform::dateTimeText(value.toDateTime());
     case QMetaType::Double: return QString::number(value.toDouble(), 'g', 12);
     default: return value.toString();
     }

@@ -15,5 +15,5 @@ r20::R20Filtros filtrosSemTipoDePeca(const QDate &dia);
 void percorreOrdens(r20::TR20Run &run);
 
 // Every row of a data set as text, the chosen columns joined by "|" (NULL as "<null>", numbers in
-// Oracle's shortest form, dates as dd/MM/yyyy).
+// Oracle's shortest form, dates as dd/MM/yyyy with the time of day when it is not midnight).
 QStringList rowsOf(platform::db::DataSet &dataSet, const QStringList &columns);

@@ -3,6 +3,7 @@
 // and the provenance rule, the orders without outputs (Q_EntradasSemSaidas) and the nomenclature flag.
 #include "R20Scenario.h"
 #include "session/U_Global_Library.h"
+#include "platform/db/WallClock.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -21,7 +22,7 @@ QString day(const QDate &date)
 
 int companyOfLine(int linha)
 {
-    return linha == 5 ? 2 : linha == 7 ? 3 : 1;
+    return linha == 5 ? 2 : linha == 7 ? 3 : linha == kLinhaSemParametros ? 4 : 1;
 }
 
 // Order 10 with a box on the report day (so that it qualifies) and its own-slaughter entry record 50.
@@ -91,6 +92,10 @@ private slots:
     void ordersWithoutOutputs();
     void nomenclature_data();
     void nomenclature();
+    void timesOfDay_data();
+    void timesOfDay();
+    void onlyPermittedCompanies_data();
+    void onlyPermittedCompanies();
 
 private:
     // The run's steps up to the entries of the main data set's first row (or of order `op`).
@@ -285,7 +290,7 @@ void tst_R20Entradas::orderQualifies()
     for (const bool agrupar : {false, true}) {
         filters.totalizarPorHabilitacao = agrupar;
         R20_STEP(run.estagia(filters));
-        R20_STEP(run.abreEntradas(10, dataProducao));
+        R20_STEP(run.abreEntradas(10, platform::db::wallClock(dataProducao)));
         auto &shown = agrupar ? *run.cds_RelEntrTotalPorHabilit : *run.cds_RelEntradas;
         auto &hidden = agrupar ? *run.cds_RelEntradas : *run.cds_RelEntrTotalPorHabilit;
         QCOMPARE(rowsOf(shown, {"TOTAL", "DATA_PRODUCAO"}),
@@ -332,7 +337,8 @@ void tst_R20Entradas::byHabilitation_data()
     QTest::newRow("classified, not by side") << own(classified, 2, {}, 5) << reportDay(grouped)
                                              << habilitation("UE", "2345");
     QTest::newRow("classified, company without parameters")
-        << own(classified, 2, {}, 7) << reportDay(grouped) << habilitation("UE", "3456");
+        << own(classified, 2, {}, kLinhaSemParametros) << reportDay(grouped)
+        << QStringList{"TRASEIRO CAPOTE|4444-040324|04/03/2024|05/03/2024|CSI-50|UE|1|50|<null>"};  // a company without SIF
     QTest::newRow("classified: the quarter's own classification first")
         << own(classified, 2, {{"PROCEDENCIA", 4}}) << reportDay(grouped) << habilitation("CHL");
     QTest::newRow("classified: the line's SIF in the code, not the entry record's")
@@ -519,6 +525,122 @@ void tst_R20Entradas::nomenclature()
     bool found = false;
     R20_STEP(run.estagia(filters); run.abreRelatorio(); found = run.abreNomenclatura());
     QCOMPARE(found, capote);
+}
+
+// Dates as a plant's ERP holds them, with a time of day: a range of days covers its last day to its
+// end, and the entries of an order are those of its row's own production date and time.
+void tst_R20Entradas::timesOfDay_data()
+{
+    QTest::addColumn<Scenario>("scenario");
+    QTest::addColumn<r20::R20Filtros>("filters");
+    QTest::addColumn<QStringList>("relatorio");  // OP, DATA_PRODUCAO, VOLUME
+    QTest::addColumn<QStringList>("entradas");   // TOTAL, DATA_PRODUCAO of the first order
+    const auto boxAt = [](const Values &box, const Values &entryRecord = {}) -> Scenario {
+        return [=](R20Plant &p) {
+            p.order(10);
+            p.item(100, 10, 2001, kVendaUe);
+            p.box(1, 100, box);
+            p.entryRecord(50, 10, 1, entryRecord);
+            ownQuarter(p);
+        };
+    };
+    const auto at = [](const QDate &day, const char *time) { return day.toString(Qt::ISODate) + QLatin1Char(' ') + QLatin1String(time); };
+    const QString dez = at(kDia, "10:00:00");
+    const auto week = [](r20::R20Filtros &f) {
+        f.dataInicio = kDia.addDays(-4);
+        f.dataFim = kDia;
+    };
+    const auto slaughterDay = [](r20::R20Filtros &f) {
+        f.filtrarDataAbate = true;
+        f.dataAbateInicio = f.dataAbateFim = kAbate;
+    };
+    QTest::newRow("lots at 10:00, that day") << boxAt({{"DATA_PRODUCAO", dez}}) << reportDay()
+                                             << QStringList{"10|05/03/2024 10:00:00|1"}
+                                             << QStringList{"1|05/03/2024 10:00:00"};
+    QTest::newRow("lots at 10:00, the week up to that day") << boxAt({{"DATA_PRODUCAO", dez}}) << reportDay(week)
+                                                            << QStringList{"10|05/03/2024 10:00:00|1"}
+                                                            << QStringList{"1|05/03/2024 10:00:00"};
+    QTest::newRow("lots in the last second of the day") << boxAt({{"DATA_PRODUCAO", at(kDia, "23:59:59")}}) << reportDay()
+                                                        << QStringList{"10|05/03/2024 23:59:59|1"}
+                                                        << QStringList{"1|05/03/2024 23:59:59"};
+    QTest::newRow("lots at midnight of the next day: another day") << boxAt({{"DATA_PRODUCAO", at(kDia.addDays(1), "00:00:00")}})
+                                                                   << reportDay() << QStringList{} << QStringList{};
+    QTest::newRow("slaughtered at 10:00 of the slaughter day")
+        << boxAt({{"DATA_PRODUCAO", dez}, {"DATA_ABATE", at(kAbate, "10:00:00")}}) << reportDay(slaughterDay)
+        << QStringList{"10|05/03/2024 10:00:00|1"} << QStringList{"1|05/03/2024 10:00:00"};
+    QTest::newRow("order without outputs opened at 10:00") << Scenario([&](R20Plant &p) {
+        p.order(40);
+        p.item(400, 40, 2001);
+        p.entryRecord(41, 40, 1, {{"DATA", at(kDia, "10:00:00")}});
+        p.slaughterLot(60, 3);
+        p.carcass(70, 60);
+        p.quarter(80, 1001, 70);
+        p.weighing(1, 41, 80);
+    }) << reportDay() << QStringList{"40|05/03/2024|0"} << QStringList{"1|05/03/2024"};
+}
+
+void tst_R20Entradas::timesOfDay()
+{
+    QFETCH(Scenario, scenario);
+    QFETCH(r20::R20Filtros, filters);
+    QFETCH(QStringList, relatorio);
+    QFETCH(QStringList, entradas);
+    m_erp->write(scenario);
+    for (const bool agrupar : {false, true}) {
+        filters.totalizarPorHabilitacao = agrupar;
+        r20::TR20Run run;
+        R20_STEP(run.prepara(filters));
+        QCOMPARE(rowsOf(*run.cds_Relatorio, {"OP", "DATA_PRODUCAO", "VOLUME"}), relatorio);
+        QCOMPARE(rowsOf(agrupar ? *run.cds_RelEntrTotalPorHabilit : *run.cds_RelEntradas, {"TOTAL", "DATA_PRODUCAO"}),
+                 entradas);
+    }
+}
+
+// "<Todas>" is every line of the companies the account may see: an order of company 3 (line 7), which
+// the test account may not see, is neither collected nor reported, typed or not, and neither are its
+// entries, its being without outputs or its hindquarters in the nomenclature.
+void tst_R20Entradas::onlyPermittedCompanies_data()
+{
+    QTest::addColumn<int>("linha");
+    QTest::addColumn<QString>("ordens");
+    QTest::addColumn<bool>("visible");
+    QTest::newRow("line 1, orders collected") << 1 << "" << true;
+    QTest::newRow("line 1, orders typed") << 1 << "10\n20\n40" << true;
+    QTest::newRow("company 3, orders collected") << 7 << "" << false;
+    QTest::newRow("company 3, orders typed") << 7 << "10\n20\n40" << false;
+}
+
+void tst_R20Entradas::onlyPermittedCompanies()
+{
+    QFETCH(int, linha);
+    QFETCH(QString, ordens);
+    QFETCH(bool, visible);
+    m_erp->write([&](R20Plant &p) {
+        qualifyingOrder(p, linha);  // order 10, its box and a hindquarter weighed in
+        ownQuarter(p);
+        p.order(20, 2);  // an order the account may see, with a box
+        p.item(200, 20, 2001, kVendaUe);
+        p.box(2, 200);
+        p.order(40, linha);  // an order without outputs
+        p.item(400, 40, 2001, {}, {{"CODIGO_EMPRESA", companyOfLine(linha)}});
+        p.entryRecord(41, 40);
+        p.quarter(81, 1001, 70);
+        p.weighing(81, 41, 81);
+    });
+    r20::TR20Run run;
+    const r20::R20Filtros filters = reportDay([&](r20::R20Filtros &f) {
+        grouped(f);
+        f.ordensProducao = ordens;
+    });
+    R20_STEP(run.prepara(filters));
+    QStringList ops = rowsOf(*run.cds_Relatorio, {"OP"});
+    ops.removeDuplicates();
+    QCOMPARE(ops, visible ? (QStringList{"10", "20", "40"}) : QStringList{"20"});
+    QCOMPARE(run.ocorrenciaCapote, visible);  // every hindquarter entry is "TRASEIRO CAPOTE" when grouped
+    for (const double op : {10.0, 40.0}) {
+        R20_STEP(run.abreEntradas(op, platform::db::wallClock(kDia)));
+        QCOMPARE(run.cds_RelEntrTotalPorHabilit->isEmpty(), !visible);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_R20Entradas)

@@ -132,8 +132,11 @@ void tst_R20FormOracle::pickers()
         "SELECT 0 SEL, t.Id_Tabela_Pcp \"Ordem de Produção\", t.descricao \"Descrição\"\n"
         "  FROM zelta_pcp.tabela_pcp t\n"
         " WHERE t.origem = 'P' \n"
-        "   and t.Data_Programacao between '01/03/2024' and '04/03/2024'\n"
+        "   and t.Data_Programacao >= TO_DATE('01/03/2024', 'DD/MM/YYYY')\n"
+        "   and t.Data_Programacao < TO_DATE('04/03/2024', 'DD/MM/YYYY') + 1\n"
         "   and t.id_linha_producao = '5' \n"
+        "   and t.id_linha_producao in (select l.id_linha_producao from zelta_pcp.linha_producao l\n"
+        "         where l.codigo_empresa in (select codigo_empresa from zelta.empresas_permitidas))\n"
         "   and t.Id_Tabela_Pcp not in (select numero from zelta.clausula_in where chave = 1)")));
 
     openPicker(form->b_pesquisaDestino);
@@ -167,8 +170,10 @@ void tst_R20FormOracle::runStatements()
                                                     "   from zelta_pcp.lote_entrada l  \n"
                                                     " where 1 =1 \n"
                                                     "  and l.id_linha_producao = '5'\n"
-                                                    "    and l.data_producao between TO_DATE(:data_producao_inicial, 'YYYY-MM-DD') "
-                                                    "and TO_DATE(:data_producao_final, 'YYYY-MM-DD') \n"
+                                                    "    and l.id_linha_producao in (select lp.id_linha_producao from zelta_pcp.linha_producao lp\n"
+                                                    "         where lp.codigo_empresa in (select codigo_empresa from zelta.empresas_permitidas)) \n"
+                                                    "    and l.data_producao >= TO_DATE(:data_producao_inicial, 'YYYY-MM-DD') \n"
+                                                    "    and l.data_producao < TO_DATE(:data_producao_final, 'YYYY-MM-DD') + 1 \n"
                                                     "    and l.id_tabela_pcp is not null  "));
     for (const char *name : {":data_producao_inicial", ":data_producao_final"}) {
         const QVariant bound = collection.first().binds.value(QLatin1String(name));

@@ -2,8 +2,9 @@
 // query's text arrives exactly as written in its file (so the Oracle grammar check parses what
 // production runs), with its parameters bound the run's way: dates as whole days, switches as 0/1,
 // line, product, order and grouping as numbers. A day is bound as its digits and every use of it in
-// the text is TO_DATE(:NAME, 'YYYY-MM-DD'): Oracle compares DATE with DATE and its date indexes serve,
-// where a QDate or QDateTime would reach it as a timestamp with time zone.
+// the text is TO_DATE(:NAME, 'YYYY-MM-DD'); the production date of the order's row, time of day
+// included, likewise with 'YYYY-MM-DD HH24:MI:SS': Oracle compares DATE with DATE and its date indexes
+// serve, where a QDate or QDateTime would reach it as a timestamp with time zone.
 #include "R20TestRun.h"
 #include "RecordingDriver.h"
 #include "RecordingSession.h"
@@ -20,7 +21,8 @@ Q_DECLARE_METATYPE(R20Query)
 namespace {
 
 const QDate kDia(2024, 3, 5);
-const QDateTime kDiaInteiro(kDia, QTime(0, 0));
+// The production date of the main data's row: lots produced at 10:00.
+const QDateTime kProducao(kDia, QTime(10, 0), Qt::UTC);
 const QDate kAbate = kDia.addDays(-1);
 
 QString textOf(R20Query query)
@@ -46,7 +48,7 @@ r20::R20Filtros filters(bool agrupar)
 recording::Answer answer(const recording::Statement &statement)
 {
     if (statement.sql == textOf(R20Query::Relatorio))
-        return {{QStringLiteral("OP"), QStringLiteral("DATA_PRODUCAO")}, {{10.0, kDiaInteiro}}, {}};
+        return {{QStringLiteral("OP"), QStringLiteral("DATA_PRODUCAO")}, {{10.0, kProducao}}, {}};
     if (statement.sql.contains(QLatin1String("from zelta_pcp.lote_entrada l")))
         return {{QStringLiteral("ID_TABELA_PCP")}, {{10.0}}, {}};
     return {};
@@ -94,7 +96,7 @@ void tst_R20QueriesOracle::textArrivesUnchanged_data()
     semSaidas.insert({{"DATA_INICIAL", kDia}, {"DATA_FINAL", kDia}});
     const auto entries = [&](double agrupar, bool oneOrder) {
         QVariantMap binds = common;
-        binds.insert({{"AGRUPAR_HABILITACAO", agrupar}, {"FILTRAR_DESTINO", 1}, {"DATA_PRODUCAO", kDia}});
+        binds.insert({{"AGRUPAR_HABILITACAO", agrupar}, {"FILTRAR_DESTINO", 1}, {"DATA_PRODUCAO", kProducao}});
         if (oneOrder) binds.insert("ID_TABELA_PCP", 10.0);
         return binds;
     };
@@ -138,16 +140,18 @@ void tst_R20QueriesOracle::textArrivesUnchanged()
             QVERIFY2(value.typeId() == QMetaType::Double, qPrintable(it.key()));
             QCOMPARE(value.toDouble(), it.value().toDouble());
             break;
-        default: {  // a day: its digits, made a DATE wherever the text uses it
+        default: {  // a day, or a date and time: its digits, made a DATE wherever the text uses it
+            const bool momento = it.value().typeId() == QMetaType::QDateTime;
             QCOMPARE(value.typeId(), int(QMetaType::QString));
-            QCOMPARE(value.toString(), it.value().toDate().toString(Qt::ISODate));
+            QCOMPARE(value.toString(), momento ? it.value().toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                                               : it.value().toDate().toString(Qt::ISODate));
             const auto uses = [&](const QString &pattern) {
                 return text.count(QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption));
             };
             const QString name = QRegularExpression::escape(it.key());
+            const QString model = momento ? QStringLiteral("'YYYY-MM-DD HH24:MI:SS'") : QStringLiteral("'YYYY-MM-DD'");
             QVERIFY2(uses(QStringLiteral(":%1\\b").arg(name)) > 0, qPrintable(it.key()));
-            QCOMPARE(uses(QStringLiteral("TO_DATE\\(:%1, 'YYYY-MM-DD'\\)").arg(name)),
-                     uses(QStringLiteral(":%1\\b").arg(name)));
+            QCOMPARE(uses(QStringLiteral("TO_DATE\\(:%1, %2\\)").arg(name, model)), uses(QStringLiteral(":%1\\b").arg(name)));
         }
         }
     }
@@ -165,8 +169,9 @@ void tst_R20QueriesOracle::commentsHoldNoQuoteNorQuestionMark_data()
 }
 
 // Qt's Oracle and ODBC drivers find placeholders by scanning the text with its quotes but not its
-// comments: a quote in a comment hides every placeholder after it, which then stays unbound, and a
-// question mark is taken for a positional placeholder and rewritten in the text sent.
+// comments: a quote in a comment hides every placeholder after it, which then stays unbound, a
+// question mark is taken for a positional placeholder and rewritten in the text sent, and a colon
+// before a word or a number ("10:00") is taken for a named placeholder.
 void tst_R20QueriesOracle::commentsHoldNoQuoteNorQuestionMark()
 {
     QFETCH(R20Query, query);
@@ -175,6 +180,7 @@ void tst_R20QueriesOracle::commentsHoldNoQuoteNorQuestionMark()
         if (comment < 0) continue;
         QVERIFY2(!line.mid(comment).contains(QLatin1Char('\'')), qPrintable(line));
         QVERIFY2(!line.mid(comment).contains(QLatin1Char('?')), qPrintable(line));
+        QVERIFY2(!line.mid(comment).contains(QRegularExpression(QStringLiteral(":\\w"))), qPrintable(line));
     }
 }
 

@@ -499,7 +499,8 @@ void tst_R20Relatorio::dayWhoseMidnightTheClockSkipped()
         QCOMPARE(rowsOf(*run.cds_Relatorio, {"OP", "DATA_PRODUCAO", "VOLUME"}), QStringList{"40|04/11/2018|1"});
         run.reabreEntradas();
     });
-    QCOMPARE(run.Q_RelEntradas->paramByName(QStringLiteral("DATA_PRODUCAO")).value.toString(), QStringLiteral("2018-11-04"));
+    QCOMPARE(run.Q_RelEntradas->paramByName(QStringLiteral("DATA_PRODUCAO")).value.toString(),
+             QStringLiteral("2018-11-04 00:00:00"));
 }
 
 QTEST_GUILESS_MAIN(tst_R20Relatorio)

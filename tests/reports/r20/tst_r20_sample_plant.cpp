@@ -16,6 +16,12 @@ namespace {
 const QDate kLastDay(2024, 3, 5);
 constexpr int kDays = 6;
 
+// The lines (LP) of the companies the account (?2) may see: the demo account may not see company 3,
+// whose line 7 runs an order a day.
+const QString kPermitidas = QStringLiteral(
+    "LP.CODIGO_EMPRESA IN (SELECT UE.CODIGO_EMPRESA FROM ZELTA_FIS.USUARIO_EMPRESA UE JOIN ZELTA_FIS.EMPRESA E "
+    "ON E.CODIGO_EMPRESA = UE.CODIGO_EMPRESA WHERE UE.USUARIO = ?2 AND E.ATIVA = 1)");
+
 erp::sample::SampleOptions plantOptions(const QString &folder)
 {
     erp::sample::SampleOptions options;
@@ -165,7 +171,7 @@ void tst_R20SamplePlant::dayReportsItsOrders_data()
 }
 
 // The report of a day holds the deboning orders with boxes that day and the orders without outputs
-// opened that day, each once.
+// opened that day, each once: those of the companies the account may see.
 void tst_R20SamplePlant::dayReportsItsOrders()
 {
     QFETCH(QDate, day);
@@ -177,12 +183,13 @@ void tst_R20SamplePlant::dayReportsItsOrders()
     const QString text = QStringLiteral("%1 00:00:00").arg(day.toString(Qt::ISODate));
     const QStringList expected = tableRows(
         QStringLiteral("SELECT T.ID_TABELA_PCP FROM ZELTA_PCP.TABELA_PCP T JOIN ZELTA_PCP.LINHA_PRODUCAO LP "
-                       "ON LP.ID_LINHA_PRODUCAO = T.ID_LINHA_PRODUCAO WHERE LP.TIPO_PROCESSO = 'D' AND (EXISTS (SELECT 1 "
+                       "ON LP.ID_LINHA_PRODUCAO = T.ID_LINHA_PRODUCAO WHERE LP.TIPO_PROCESSO = 'D' "
+                       "AND %1 AND (EXISTS (SELECT 1 "
                        "FROM ZELTA_PCP.LOTE_ENTRADA L WHERE L.ID_TABELA_PCP = T.ID_TABELA_PCP AND L.DATA_PRODUCAO = ?1 "
                        "AND L.ESPECIE_MOVIMENTO = 'PRO') OR (NOT EXISTS (SELECT 1 FROM ZELTA_PCP.LOTE_ENTRADA L "
                        "WHERE L.ID_TABELA_PCP = T.ID_TABELA_PCP) AND EXISTS (SELECT 1 FROM ZELTA_PCP.ORDEM_PRODUCAO OP "
-                       "WHERE OP.ID_TABELA_PCP = T.ID_TABELA_PCP AND OP.DATA = ?1))) ORDER BY 1"),
-        {text});
+                       "WHERE OP.ID_TABELA_PCP = T.ID_TABELA_PCP AND OP.DATA = ?1))) ORDER BY 1").arg(kPermitidas),
+        {text, ErpTestFolder::demoLogin().user.toUpper()});
     QVERIFY(expected.size() >= 9);
     QCOMPARE(reported, expected);
 }
@@ -210,10 +217,10 @@ void tst_R20SamplePlant::outputsAddUp()
     const QStringList expected = tableRows(
         QStringLiteral("SELECT L.ID_TABELA_PCP, COUNT(*), SUM(L.PESO) FROM ZELTA_PCP.LOTE_ENTRADA L JOIN ZELTA_PCP.TABELA_PCP T "
                        "ON T.ID_TABELA_PCP = L.ID_TABELA_PCP JOIN ZELTA_PCP.LINHA_PRODUCAO LP "
-                       "ON LP.ID_LINHA_PRODUCAO = T.ID_LINHA_PRODUCAO WHERE LP.TIPO_PROCESSO = 'D' AND L.DATA_PRODUCAO = ? "
-                       "AND L.ID_ITEM_LOTE_DEVOLUCAO IS NULL AND L.ID_ITEM_RECEPCAO_PRODUTO IS NULL "
-                       "GROUP BY L.ID_TABELA_PCP ORDER BY 1"),
-        {QStringLiteral("%1 00:00:00").arg(day.toString(Qt::ISODate))});
+                       "ON LP.ID_LINHA_PRODUCAO = T.ID_LINHA_PRODUCAO WHERE LP.TIPO_PROCESSO = 'D' AND L.DATA_PRODUCAO = ?1 "
+                       "AND L.ID_ITEM_LOTE_DEVOLUCAO IS NULL AND L.ID_ITEM_RECEPCAO_PRODUTO IS NULL AND %1 "
+                       "GROUP BY L.ID_TABELA_PCP ORDER BY 1").arg(kPermitidas),
+        {QStringLiteral("%1 00:00:00").arg(day.toString(Qt::ISODate)), ErpTestFolder::demoLogin().user.toUpper()});
     QVERIFY(!expected.isEmpty());
     for (const QString &row : expected) {
         const QStringList cells = row.split(QLatin1Char('|'));

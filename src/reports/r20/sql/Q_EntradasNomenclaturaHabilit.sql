@@ -1,6 +1,7 @@
 -- Whether there are entries named "CAPOTE", with the entries grouped by habilitation: the entries query by
 -- habilitation over every production order that qualifies under key 1 on DATA_PRODUCAO, plus every order
 -- staged under key 4, keeping only the CAPOTE rows. The run looks only at whether the result is empty.
+-- Only lines of the companies the user may see count.
 SELECT X.DESCRICAO,
        X.RASTREABILIDADE,
        X.DATA_ABATE,
@@ -26,7 +27,7 @@ SELECT X.DESCRICAO,
                OP.NUMERO_CERTIFICADO CERTIFICADO_SANITARIO,
                NVL(DT.SIGLA, DA.SIGLA) SIGLA,
                NVL(PD.PESO, 0) PESO,
-               TO_DATE(:DATA_PRODUCAO, 'YYYY-MM-DD') DATA_PRODUCAO,
+               TO_DATE(:DATA_PRODUCAO, 'YYYY-MM-DD HH24:MI:SS') DATA_PRODUCAO,
                TP.ID_TABELA_PCP OP,
                PD.ID_PESAGEM_DESOSSA
           FROM ZELTA_PEC.PESAGEM_DESOSSA PD
@@ -68,6 +69,7 @@ SELECT X.DESCRICAO,
            AND DA.ID_DESTINO_ABATE IS NOT NULL  -- a weighing without habilitation is left out
            AND P.CODIGO_PRODUTO = DECODE(:CODIGO_PRODUTO, 0, P.CODIGO_PRODUTO, :CODIGO_PRODUTO)
            AND LP.ID_LINHA_PRODUCAO = DECODE(:ID_LINHA_PRODUCAO, 0, LP.ID_LINHA_PRODUCAO, :ID_LINHA_PRODUCAO)
+           AND LP.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM ZELTA.EMPRESAS_PERMITIDAS)
            AND TP.ID_TABELA_PCP NOT IN (SELECT NUMERO FROM ZELTA.CLAUSULA_IN WHERE CHAVE = 4 AND NUMERO IS NOT NULL)
            -- the order qualifies: staged under key 1, with an output lot on DATA_PRODUCAO
            AND :AGRUPAR_HABILITACAO = 1
@@ -75,7 +77,7 @@ SELECT X.DESCRICAO,
            -- the orders with an output lot on DATA_PRODUCAO, read from the lots of that day: the EXISTS below
            -- admits only these, and testing it for every staged order costs a walk through its lots
            AND TP.ID_TABELA_PCP IN (SELECT LD.ID_TABELA_PCP FROM ZELTA_PCP.LOTE_ENTRADA LD
-                                     WHERE LD.DATA_PRODUCAO = TO_DATE(:DATA_PRODUCAO, 'YYYY-MM-DD') AND LD.ID_TABELA_PCP IS NOT NULL)
+                                     WHERE LD.DATA_PRODUCAO = TO_DATE(:DATA_PRODUCAO, 'YYYY-MM-DD HH24:MI:SS') AND LD.ID_TABELA_PCP IS NOT NULL)
            -- only the weighings of the entry records of the staged orders: read by order, never the whole history
            AND PD.ID_ORDEM_PRODUCAO IN (SELECT OPK.ID_ORDEM_PRODUCAO FROM ZELTA_PCP.ORDEM_PRODUCAO OPK
                                          WHERE OPK.ID_TABELA_PCP IN (SELECT NUMERO FROM ZELTA.CLAUSULA_IN WHERE CHAVE = 1))
@@ -88,10 +90,11 @@ SELECT X.DESCRICAO,
                          LEFT JOIN ZELTA_VEN.ORDEM_VENDA O ON O.ID_ORDEM_VENDA = I.ID_ORDEM_VENDA
                          LEFT JOIN ZELTA_PEC.DESTINO_ABATE D ON D.ID_DESTINO_ABATE = O.ID_DESTINO_ABATE
                         WHERE L.ID_TABELA_PCP = TP.ID_TABELA_PCP
-                          AND L.DATA_PRODUCAO = TO_DATE(:DATA_PRODUCAO, 'YYYY-MM-DD')
+                          AND L.DATA_PRODUCAO = TO_DATE(:DATA_PRODUCAO, 'YYYY-MM-DD HH24:MI:SS')
                           AND LPL.ID_LINHA_PRODUCAO = DECODE(:ID_LINHA_PRODUCAO, 0, LPL.ID_LINHA_PRODUCAO, :ID_LINHA_PRODUCAO)
                           AND L.ESPECIE_MOVIMENTO <> 'DEV'
-                          AND ((:FILTRAR_DATA_ABATE = 1 AND L.DATA_ABATE BETWEEN TO_DATE(:DATA_ABATE_INICIAL, 'YYYY-MM-DD') AND TO_DATE(:DATA_ABATE_FINAL, 'YYYY-MM-DD'))
+                          AND ((:FILTRAR_DATA_ABATE = 1 AND L.DATA_ABATE >= TO_DATE(:DATA_ABATE_INICIAL, 'YYYY-MM-DD')
+                                                            AND L.DATA_ABATE < TO_DATE(:DATA_ABATE_FINAL, 'YYYY-MM-DD') + 1)
                                OR :FILTRAR_DATA_ABATE = 0)
                           AND ((:FILTRAR_DESTINO = 1 AND NVL(D.SIGLA, 'MI') IN
                                     (SELECT CARACTER FROM ZELTA.CLAUSULA_IN WHERE CHAVE = 3))
@@ -110,7 +113,7 @@ SELECT X.DESCRICAO,
                OP.NUMERO_CERTIFICADO CERTIFICADO_SANITARIO,
                NVL(DT.SIGLA, DA.SIGLA) SIGLA,
                NVL(PD.PESO, 0) PESO,
-               TO_DATE(:DATA_PRODUCAO, 'YYYY-MM-DD') DATA_PRODUCAO,
+               TO_DATE(:DATA_PRODUCAO, 'YYYY-MM-DD HH24:MI:SS') DATA_PRODUCAO,
                TP.ID_TABELA_PCP OP,
                PD.ID_PESAGEM_DESOSSA
           FROM ZELTA_PEC.PESAGEM_DESOSSA PD
@@ -159,13 +162,14 @@ SELECT X.DESCRICAO,
            AND F.REFERENCIA_RASTREABILIDADE IS NOT NULL
            AND P.CODIGO_PRODUTO = DECODE(:CODIGO_PRODUTO, 0, P.CODIGO_PRODUTO, :CODIGO_PRODUTO)
            AND LP.ID_LINHA_PRODUCAO = DECODE(:ID_LINHA_PRODUCAO, 0, LP.ID_LINHA_PRODUCAO, :ID_LINHA_PRODUCAO)
+           AND LP.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM ZELTA.EMPRESAS_PERMITIDAS)
            AND TP.ID_TABELA_PCP NOT IN (SELECT NUMERO FROM ZELTA.CLAUSULA_IN WHERE CHAVE = 4 AND NUMERO IS NOT NULL)
            AND :AGRUPAR_HABILITACAO = 1
            AND TP.ID_TABELA_PCP IN (SELECT NUMERO FROM ZELTA.CLAUSULA_IN WHERE CHAVE = 1)
            -- the orders with an output lot on DATA_PRODUCAO, read from the lots of that day: the EXISTS below
            -- admits only these, and testing it for every staged order costs a walk through its lots
            AND TP.ID_TABELA_PCP IN (SELECT LD.ID_TABELA_PCP FROM ZELTA_PCP.LOTE_ENTRADA LD
-                                     WHERE LD.DATA_PRODUCAO = TO_DATE(:DATA_PRODUCAO, 'YYYY-MM-DD') AND LD.ID_TABELA_PCP IS NOT NULL)
+                                     WHERE LD.DATA_PRODUCAO = TO_DATE(:DATA_PRODUCAO, 'YYYY-MM-DD HH24:MI:SS') AND LD.ID_TABELA_PCP IS NOT NULL)
            -- only the weighings of the entry records of the staged orders: read by order, never the whole history
            AND PD.ID_ORDEM_PRODUCAO IN (SELECT OPK.ID_ORDEM_PRODUCAO FROM ZELTA_PCP.ORDEM_PRODUCAO OPK
                                          WHERE OPK.ID_TABELA_PCP IN (SELECT NUMERO FROM ZELTA.CLAUSULA_IN WHERE CHAVE = 1))
@@ -178,10 +182,11 @@ SELECT X.DESCRICAO,
                          LEFT JOIN ZELTA_VEN.ORDEM_VENDA O ON O.ID_ORDEM_VENDA = I.ID_ORDEM_VENDA
                          LEFT JOIN ZELTA_PEC.DESTINO_ABATE D ON D.ID_DESTINO_ABATE = O.ID_DESTINO_ABATE
                         WHERE L.ID_TABELA_PCP = TP.ID_TABELA_PCP
-                          AND L.DATA_PRODUCAO = TO_DATE(:DATA_PRODUCAO, 'YYYY-MM-DD')
+                          AND L.DATA_PRODUCAO = TO_DATE(:DATA_PRODUCAO, 'YYYY-MM-DD HH24:MI:SS')
                           AND LPL.ID_LINHA_PRODUCAO = DECODE(:ID_LINHA_PRODUCAO, 0, LPL.ID_LINHA_PRODUCAO, :ID_LINHA_PRODUCAO)
                           AND L.ESPECIE_MOVIMENTO <> 'DEV'
-                          AND ((:FILTRAR_DATA_ABATE = 1 AND L.DATA_ABATE BETWEEN TO_DATE(:DATA_ABATE_INICIAL, 'YYYY-MM-DD') AND TO_DATE(:DATA_ABATE_FINAL, 'YYYY-MM-DD'))
+                          AND ((:FILTRAR_DATA_ABATE = 1 AND L.DATA_ABATE >= TO_DATE(:DATA_ABATE_INICIAL, 'YYYY-MM-DD')
+                                                            AND L.DATA_ABATE < TO_DATE(:DATA_ABATE_FINAL, 'YYYY-MM-DD') + 1)
                                OR :FILTRAR_DATA_ABATE = 0)
                           AND ((:FILTRAR_DESTINO = 1 AND NVL(D.SIGLA, 'MI') IN
                                     (SELECT CARACTER FROM ZELTA.CLAUSULA_IN WHERE CHAVE = 3))
@@ -198,7 +203,7 @@ SELECT X.DESCRICAO,
                OP.NUMERO_CERTIFICADO CERTIFICADO_SANITARIO,
                DA.SIGLA,
                NVL(PD.PESO, 0) PESO,
-               TO_DATE(:DATA_PRODUCAO, 'YYYY-MM-DD') DATA_PRODUCAO,
+               TO_DATE(:DATA_PRODUCAO, 'YYYY-MM-DD HH24:MI:SS') DATA_PRODUCAO,
                TP.ID_TABELA_PCP OP,
                PD.ID_PESAGEM_DESOSSA
           FROM ZELTA_PEC.PESAGEM_DESOSSA PD
@@ -227,6 +232,7 @@ SELECT X.DESCRICAO,
                                              END,
                                              LA.ID_DESTINO_ABATE))
          WHERE TP.ID_TABELA_PCP IN (SELECT NUMERO FROM ZELTA.CLAUSULA_IN WHERE CHAVE = 4)
+           AND LP.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM ZELTA.EMPRESAS_PERMITIDAS)
            AND DA.ID_DESTINO_ABATE IS NOT NULL  -- a weighing without habilitation is left out
            -- only the weighings of the entry records of the staged orders: read by order, never the whole history
            AND PD.ID_ORDEM_PRODUCAO IN (SELECT OPK.ID_ORDEM_PRODUCAO FROM ZELTA_PCP.ORDEM_PRODUCAO OPK

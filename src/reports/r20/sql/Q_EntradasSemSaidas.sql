@@ -1,7 +1,8 @@
 -- Production orders without outputs: orders of the line, product and period that have deboning
 -- weighings and no output lot. Does not look at key 1: these orders are reported even when the user
 -- listed others. The period is the date of the ORDEM_PRODUCAO record, whether or not the production range
--- is switched on.
+-- is switched on. Only lines of the companies the user may see (ZELTA.EMPRESAS_PERMITIDAS) count; a
+-- range of days covers its last day to its end.
 -- The order is selected as an expression (+ 0) so that duplicates are dropped after the entry records
 -- of the period are read by date, not by reading every order in key order.
 SELECT DISTINCT TP.ID_TABELA_PCP + 0 OP
@@ -18,7 +19,10 @@ SELECT DISTINCT TP.ID_TABELA_PCP + 0 OP
   LEFT JOIN ZELTA_PCP.GRUPO G ON G.ID_GRUPO = P.ID_GRUPO
  WHERE P.CODIGO_PRODUTO = DECODE(:CODIGO_PRODUTO, 0, P.CODIGO_PRODUTO, :CODIGO_PRODUTO)
    AND LP.ID_LINHA_PRODUCAO = DECODE(:ID_LINHA_PRODUCAO, 0, LP.ID_LINHA_PRODUCAO, :ID_LINHA_PRODUCAO)
-   AND ((:FILTRAR_DATA_ABATE = 1 AND R.DATA_ABATE BETWEEN TO_DATE(:DATA_ABATE_INICIAL, 'YYYY-MM-DD') AND TO_DATE(:DATA_ABATE_FINAL, 'YYYY-MM-DD'))
+   AND LP.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM ZELTA.EMPRESAS_PERMITIDAS)
+   AND ((:FILTRAR_DATA_ABATE = 1 AND R.DATA_ABATE >= TO_DATE(:DATA_ABATE_INICIAL, 'YYYY-MM-DD')
+                                     AND R.DATA_ABATE < TO_DATE(:DATA_ABATE_FINAL, 'YYYY-MM-DD') + 1)
         OR :FILTRAR_DATA_ABATE = 0)
    AND NOT EXISTS (SELECT 1 FROM ZELTA_PCP.LOTE_ENTRADA LE WHERE LE.ID_TABELA_PCP = OP.ID_TABELA_PCP)
-   AND OP.DATA BETWEEN TO_DATE(:DATA_INICIAL, 'YYYY-MM-DD') AND TO_DATE(:DATA_FINAL, 'YYYY-MM-DD')
+   AND OP.DATA >= TO_DATE(:DATA_INICIAL, 'YYYY-MM-DD')
+   AND OP.DATA < TO_DATE(:DATA_FINAL, 'YYYY-MM-DD') + 1

@@ -1,6 +1,9 @@
 -- Entries of one production order per piece type and traceability code: the deboning weighings
 -- counted and weighed. Each branch gives one row per weighing (DISTINCT, with the id of the weighing); the
 -- outer select adds them up.
+-- DATA_PRODUCAO is the production date of the row of the order in the main data, time of day included.
+-- Only lines of the companies the user may see (ZELTA.EMPRESAS_PERMITIDAS) count; a range of days
+-- covers its last day to its end.
 SELECT X.DESCRICAO,
        X.OP,
        X.RASTREABILIDADE,
@@ -30,7 +33,7 @@ SELECT X.DESCRICAO,
                TP.ID_TABELA_PCP OP,
                OP.NUMERO_CERTIFICADO CERTIFICADO_SANITARIO,
                NVL(PD.PESO, 0) PESO,
-               TO_DATE(:DATA_PRODUCAO, 'YYYY-MM-DD') DATA_PRODUCAO,
+               TO_DATE(:DATA_PRODUCAO, 'YYYY-MM-DD HH24:MI:SS') DATA_PRODUCAO,
                1 ORDEM,
                F.REFERENCIA_RASTREABILIDADE,
                R.SEQUENCIA_ABATE,
@@ -66,6 +69,7 @@ SELECT X.DESCRICAO,
          WHERE TP.ID_TABELA_PCP = :ID_TABELA_PCP
            AND P.CODIGO_PRODUTO = DECODE(:CODIGO_PRODUTO, 0, P.CODIGO_PRODUTO, :CODIGO_PRODUTO)
            AND LP.ID_LINHA_PRODUCAO = DECODE(:ID_LINHA_PRODUCAO, 0, LP.ID_LINHA_PRODUCAO, :ID_LINHA_PRODUCAO)
+           AND LP.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM ZELTA.EMPRESAS_PERMITIDAS)
            AND TP.ID_TABELA_PCP NOT IN (SELECT NUMERO FROM ZELTA.CLAUSULA_IN WHERE CHAVE = 4 AND NUMERO IS NOT NULL)
            -- the order qualifies: staged under key 1, with an output lot on DATA_PRODUCAO
            AND :AGRUPAR_HABILITACAO = 0
@@ -79,10 +83,11 @@ SELECT X.DESCRICAO,
                          LEFT JOIN ZELTA_VEN.ORDEM_VENDA O ON O.ID_ORDEM_VENDA = I.ID_ORDEM_VENDA
                          LEFT JOIN ZELTA_PEC.DESTINO_ABATE D ON D.ID_DESTINO_ABATE = O.ID_DESTINO_ABATE
                         WHERE L.ID_TABELA_PCP = TP.ID_TABELA_PCP
-                          AND L.DATA_PRODUCAO = TO_DATE(:DATA_PRODUCAO, 'YYYY-MM-DD')
+                          AND L.DATA_PRODUCAO = TO_DATE(:DATA_PRODUCAO, 'YYYY-MM-DD HH24:MI:SS')
                           AND LPL.ID_LINHA_PRODUCAO = DECODE(:ID_LINHA_PRODUCAO, 0, LPL.ID_LINHA_PRODUCAO, :ID_LINHA_PRODUCAO)
                           AND L.ESPECIE_MOVIMENTO <> 'DEV'
-                          AND ((:FILTRAR_DATA_ABATE = 1 AND L.DATA_ABATE BETWEEN TO_DATE(:DATA_ABATE_INICIAL, 'YYYY-MM-DD') AND TO_DATE(:DATA_ABATE_FINAL, 'YYYY-MM-DD'))
+                          AND ((:FILTRAR_DATA_ABATE = 1 AND L.DATA_ABATE >= TO_DATE(:DATA_ABATE_INICIAL, 'YYYY-MM-DD')
+                                                            AND L.DATA_ABATE < TO_DATE(:DATA_ABATE_FINAL, 'YYYY-MM-DD') + 1)
                                OR :FILTRAR_DATA_ABATE = 0)
                           AND ((:FILTRAR_DESTINO = 1 AND NVL(D.SIGLA, 'MI') IN
                                     (SELECT CARACTER FROM ZELTA.CLAUSULA_IN WHERE CHAVE = 3))
@@ -99,7 +104,7 @@ SELECT X.DESCRICAO,
                TP.ID_TABELA_PCP OP,
                OP.NUMERO_CERTIFICADO CERTIFICADO_SANITARIO,
                NVL(PD.PESO, 0) PESO,
-               TO_DATE(:DATA_PRODUCAO, 'YYYY-MM-DD') DATA_PRODUCAO,
+               TO_DATE(:DATA_PRODUCAO, 'YYYY-MM-DD HH24:MI:SS') DATA_PRODUCAO,
                1 ORDEM,
                F.REFERENCIA_RASTREABILIDADE,
                R.SEQUENCIA_ABATE,
@@ -119,6 +124,7 @@ SELECT X.DESCRICAO,
           LEFT JOIN ZELTA_PCP.GRUPO G ON G.ID_GRUPO = P.ID_GRUPO
          WHERE TP.ID_TABELA_PCP = :ID_TABELA_PCP
            AND TP.ID_TABELA_PCP IN (SELECT NUMERO FROM ZELTA.CLAUSULA_IN WHERE CHAVE = 4)
+           AND LP.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM ZELTA.EMPRESAS_PERMITIDAS)
        ) X
  GROUP BY X.DESCRICAO, X.OP, X.RASTREABILIDADE, X.CERTIFICADO_SANITARIO, X.DATA_ABATE, X.DATA_PRODUCAO, X.SIF
  ORDER BY X.DESCRICAO NULLS LAST, X.OP, X.RASTREABILIDADE NULLS LAST, X.CERTIFICADO_SANITARIO NULLS LAST,

@@ -4,6 +4,9 @@
 -- grouping key that is not a column (a separation lot while the US-lot switch is off, inspection data
 -- that give the same SIF text) must not fall together and lose their figures. Branch B gives one row
 -- per distinct combination of its columns.
+-- Every branch covers only lines of the companies the user may see (ZELTA.EMPRESAS_PERMITIDAS): line
+-- 0 means every one of them. A range of days covers its last day to its end (from the midnight that
+-- starts the first day to before the one that ends the last), whatever the time of day the dates hold.
 -- Branch A adds the lots up in two steps: first per order item, day and separation lot, with small
 -- keys, then those sums per group. Sorting every lot with the texts of its group took most of the time
 -- of a long history; the groups and their figures are the same, on any data: every key of a group is
@@ -99,9 +102,12 @@ SELECT V.SIF,
                    AND LP.TIPO_PROCESSO = 'D'
                    AND P.CODIGO_PRODUTO = DECODE(:CODIGO_PRODUTO, 0, P.CODIGO_PRODUTO, :CODIGO_PRODUTO)
                    AND LP.ID_LINHA_PRODUCAO = DECODE(:ID_LINHA_PRODUCAO, 0, LP.ID_LINHA_PRODUCAO, :ID_LINHA_PRODUCAO)
-                   AND ((:FILTRAR_DATA_PRODUCAO = 1 AND L.DATA_PRODUCAO BETWEEN TO_DATE(:DATA_INICIAL, 'YYYY-MM-DD') AND TO_DATE(:DATA_FINAL, 'YYYY-MM-DD'))
+                   AND LP.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM ZELTA.EMPRESAS_PERMITIDAS)
+                   AND ((:FILTRAR_DATA_PRODUCAO = 1 AND L.DATA_PRODUCAO >= TO_DATE(:DATA_INICIAL, 'YYYY-MM-DD')
+                                                        AND L.DATA_PRODUCAO < TO_DATE(:DATA_FINAL, 'YYYY-MM-DD') + 1)
                         OR :FILTRAR_DATA_PRODUCAO = 0)
-                   AND ((:FILTRAR_DATA_ABATE = 1 AND L.DATA_ABATE BETWEEN TO_DATE(:DATA_ABATE_INICIAL, 'YYYY-MM-DD') AND TO_DATE(:DATA_ABATE_FINAL, 'YYYY-MM-DD'))
+                   AND ((:FILTRAR_DATA_ABATE = 1 AND L.DATA_ABATE >= TO_DATE(:DATA_ABATE_INICIAL, 'YYYY-MM-DD')
+                                                     AND L.DATA_ABATE < TO_DATE(:DATA_ABATE_FINAL, 'YYYY-MM-DD') + 1)
                         OR :FILTRAR_DATA_ABATE = 0)
                    AND ((:FILTRAR_TIPO_PECA = 1 AND F.REFERENCIA_RASTREABILIDADE IN
                              (SELECT NUMERO FROM ZELTA.CLAUSULA_IN WHERE CHAVE = 2))
@@ -171,6 +177,7 @@ SELECT V.SIF,
           JOIN ZELTA_PCP.LINHA_PRODUCAO LP ON LP.ID_LINHA_PRODUCAO = TP.ID_LINHA_PRODUCAO
           JOIN ZELTA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = LP.CODIGO_EMPRESA
          WHERE TP.ID_TABELA_PCP IN (SELECT NUMERO FROM ZELTA.CLAUSULA_IN WHERE CHAVE = 4)
+           AND LP.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM ZELTA.EMPRESAS_PERMITIDAS)
        ) V
  ORDER BY V.OP, V.DATA_PRODUCAO, V.PRIORIDADE, V.HABILITACAO, V.ID_LOTE_SEPARACAO NULLS LAST,
           V.DESTINO, V.CODIGO_PRODUTO
