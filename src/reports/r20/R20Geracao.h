@@ -29,8 +29,9 @@ QList<QPair<int, QString>> linhasDeProducao();
 // slaughter range the day before (off), every piece type, no orders, destinations or product.
 R20Filtros filtrosPadrao(const QDate &hoje);
 
-// The description of a product, "<Todos>" for 0. Throws platform::Error ("Produto %1 não localizado.")
-// when there is no such product.
+// The description of a product, "<Todos>" for 0. Throws platform::Error naming the filter line
+// ("Filtro "edtProduto=9999": produto 9999 não localizado.") when there is no such product; no product
+// has a negative code.
 QString descricaoDoProduto(double produto);
 
 // Filters read from a text (leFiltrosTexto()) made whole on the server's day `hoje`: a date the text

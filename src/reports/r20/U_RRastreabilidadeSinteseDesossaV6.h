@@ -116,8 +116,14 @@ private:
     // A run or the order picker goes on only while the four date fields hold existing dates; a field
     // that was not refused as it lost the focus is refused now.
     void exigeDatasValidas();
+    // The same for the product: a code that no product has is refused (its message, unless the field
+    // just refused it as the run took the focus) and the run stops.
+    void exigeProdutoValido();
+    bool mostraProduto();  // the product's caption for the field's code; false when there is none
+    void recusaProduto();
     void montaRelatorio();
     bool primeiraExibicao = true;
+    bool m_recusaProdutoPendente = false;
 };
 
 namespace r20 {

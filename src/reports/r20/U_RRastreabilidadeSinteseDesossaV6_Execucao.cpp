@@ -58,6 +58,7 @@ void TF_RRastreabilidadeSinteseDesossaV6::preparaDados()
 void TF_RRastreabilidadeSinteseDesossaV6::B_VisualizaClick(QObject *Sender)
 {
     exigeDatasValidas();
+    exigeProdutoValido();
     preparaDados();
     if (Sender == static_cast<QObject *>(B_Imprime)) {
         ppRelatorio->setAllowPrintToFile(true);

@@ -128,16 +128,41 @@ void TF_RRastreabilidadeSinteseDesossaV6::btnProdutoClick()
 
 void TF_RRastreabilidadeSinteseDesossaV6::edtProdutoExit()
 {
-    const double valor = edtProduto->Value();
-    if (valor <= 0) {
-        txtProduto->setText(QStringLiteral("<Todos>"));
-        return;
-    }
-    const QVariant descricao = BuscaCampo(QStringLiteral("ZELTA_VEN.PRODUTO"), QStringLiteral("DESCRICAO"),
-                                          QStringLiteral("CODIGO_PRODUTO"), QString(), valor);
-    if (descricao.isNull()) {
-        platform::ui::showError(this, QStringLiteral("ATENÇÃO! Produto não localizado. Por favor verifique."));
+    if (!mostraProduto()) {
+        recusaProduto();
         throw platform::ui::SilentAbort();
     }
+}
+
+bool TF_RRastreabilidadeSinteseDesossaV6::mostraProduto()
+{
+    const double valor = edtProduto->Value();
+    if (valor == 0) {
+        txtProduto->setText(QStringLiteral("<Todos>"));
+        return true;
+    }
+    // No product has a negative code.
+    const QVariant descricao = valor < 0 ? QVariant()
+                                         : BuscaCampo(QStringLiteral("ZELTA_VEN.PRODUTO"), QStringLiteral("DESCRICAO"),
+                                                      QStringLiteral("CODIGO_PRODUTO"), QString(), valor);
+    if (descricao.isNull()) return false;
     txtProduto->setText(descricao.toString());
+    return true;
+}
+
+void TF_RRastreabilidadeSinteseDesossaV6::recusaProduto()
+{
+    platform::ui::showError(this, QStringLiteral("ATENÇÃO! Produto não localizado. Por favor verifique."));
+    // The run that took the focus from the field stops without a second box.
+    m_recusaProdutoPendente = true;
+    QMetaObject::invokeMethod(this, [this] { m_recusaProdutoPendente = false; }, Qt::QueuedConnection);
+}
+
+void TF_RRastreabilidadeSinteseDesossaV6::exigeProdutoValido()
+{
+    // The caption the page header prints is looked up again for the code the run reads: a code that no
+    // product has stops the run, never a header with the caption of the product chosen before it.
+    if (mostraProduto()) return;
+    if (!m_recusaProdutoPendente) recusaProduto();
+    throw platform::ui::SilentAbort();
 }

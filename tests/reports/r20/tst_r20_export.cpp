@@ -87,7 +87,10 @@ void tst_R20Export::badFilterText_data()
     QTest::newRow("repeated key") << "edtProduto=1\nEDTPRODUTO=2" << "Linha 2 dos filtros (\"EDTPRODUTO=2\"): o filtro \"edtProduto\" já foi informado";
     QTest::newRow("line not in the list") << kDiaDoRelatorio + "dblLinhaProducao=4"
                                           << "A linha de produção 4 não existe, não está ativa";
-    QTest::newRow("unknown product") << kDiaDoRelatorio + "edtProduto=987654" << "Produto 987654 não localizado.";
+    QTest::newRow("unknown product") << kDiaDoRelatorio + "edtProduto=987654"
+                                     << "Filtro \"edtProduto=987654\": produto 987654 não localizado.";
+    QTest::newRow("negative product") << kDiaDoRelatorio + "edtProduto=-2005"
+                                      << "Filtro \"edtProduto=-2005\": produto -2005 não localizado.";
 }
 
 void tst_R20Export::badFilterText()

@@ -5,6 +5,8 @@
 #include "forms/NumEdit.h"
 #include "forms/U_Preview7.h"
 #include "platform/db/Query.h"
+#include "platform/db/WallClock.h"
+#include "support/ScopedTimeZone.h"
 #include "platform/Formats.h"
 #include "platform/report/ui/PrintDialog.h"
 #include "platform/ui/ModalDriver.h"
@@ -61,8 +63,9 @@ QStringList comboTexts(const QComboBox *combo)
     return texts;
 }
 
-// Orders of the picker scenarios: 10, 11 and 14 programmed on the report day (lines 1, 2 and 2), 12
-// and 15 on the slaughter day, 13 on the report day but entered by hand (origin M). (A picker that
+// Orders of the picker scenarios: 10, 11 and 14 programmed on the report day (lines 1, 2 and 2), 16
+// at 18:00 that day (line 1), 12 and 15 on the slaughter day, 13 on the report day but entered by hand
+// (origin M), 17 on the report day on line 7, of a company the account may not see. (A picker that
 // finds one row takes it at once: every case lists two or more.)
 void pickerOrders(R20Plant &p)
 {
@@ -73,6 +76,8 @@ void pickerOrders(R20Plant &p)
     p.order(13, 1, 1, {{"ORIGEM", "M"}});
     p.order(14, 2);
     p.order(15, 2, 1, abate);
+    p.order(16, 1, 1, {{"DATA_PROGRAMACAO", kDia.toString(QStringLiteral("yyyy-MM-dd 18:00:00"))}});
+    p.order(17, 7);
 }
 
 }  // namespace
@@ -97,6 +102,8 @@ private slots:
     void destinationPicker();
     void productPickerAndLookup();
     void productNotFound();
+    void unknownProductStopsTheRun_data();
+    void unknownProductStopsTheRun();
     void f3OpensThePickers_data();
     void f3OpensThePickers();
     void clocks_data();
@@ -330,10 +337,10 @@ void tst_R20Form::orderPicker_data()
     QTest::addColumn<int>("linha");
     QTest::addColumn<QString>("memo");
     QTest::addColumn<QStringList>("listed");
-    QTest::newRow("production range, every line") << true << 0 << "" << QStringList{"10", "11", "14"};
+    QTest::newRow("production range, every line") << true << 0 << "" << QStringList{"10", "16", "11", "14"};
     QTest::newRow("slaughter range when production is off") << false << 0 << "" << QStringList{"12", "15"};
     QTest::newRow("one line") << true << 2 << "" << QStringList{"11", "14"};
-    QTest::newRow("listed orders left out") << true << 0 << "10\n" << QStringList{"11", "14"};
+    QTest::newRow("listed orders left out") << true << 0 << "10\n" << QStringList{"16", "11", "14"};
 }
 
 void tst_R20Form::orderPicker()
@@ -432,6 +439,45 @@ void tst_R20Form::productNotFound()
     QCOMPARE(form->edtProduto->Value(), 987654.0);  // the code stays in the field
 }
 
+// A code that no product has stops Visualiza and Imprime after its one message, whether the field
+// refuses it as the run takes the focus or held it away from the focus: the page header never names
+// the product accepted before it.
+void tst_R20Form::unknownProductStopsTheRun_data()
+{
+    QTest::addColumn<double>("codigo");
+    QTest::addColumn<bool>("focused");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("typed, focused, Visualiza") << 987654.0 << true << "B_Visualiza";
+    QTest::newRow("typed, focused, Imprime") << 987654.0 << true << "B_Imprime";
+    QTest::newRow("away from the focus") << 987654.0 << false << "B_Visualiza";
+    QTest::newRow("negative code") << -2005.0 << true << "B_Visualiza";
+}
+
+void tst_R20Form::unknownProductStopsTheRun()
+{
+    QFETCH(double, codigo);
+    QFETCH(bool, focused);
+    QFETCH(QString, button);
+    showOn(twoOrdersOnTwoLines);
+    form->activateWindow();
+    form->edtProduto->setValue(2005);
+    form->edtProdutoExit();
+    const QString aceito = form->txtProduto->text();
+    QVERIFY(aceito != QStringLiteral("<Todos>"));
+
+    if (focused) form->edtProduto->setFocus();
+    form->edtProduto->setValue(codigo);
+    QString message;
+    driver->expectMessage(&message);
+    form->findChild<QToolButton *>(button)->click();
+    QTRY_VERIFY(driver->allHandled());
+    QCOMPARE(message, QStringLiteral("ATENÇÃO! Produto não localizado. Por favor verifique."));
+    QVERIFY2(driver->unexpected().isEmpty(), qPrintable(driver->unexpected().join(", ")));  // one box, no preview
+    QVERIFY(!form->run->cds_Relatorio->isActive());  // no report query ran
+    QCOMPARE(form->edtProduto->Value(), codigo);
+    QVERIFY(!form->BotaoClicado);
+}
+
 void tst_R20Form::f3OpensThePickers_data()
 {
     QTest::addColumn<QString>("field");
@@ -479,6 +525,12 @@ void tst_R20Form::clocks()
     QFETCH(bool, near);
     const QDateTime servidor(kDia, QTime(10, 0));
     QCOMPARE(r20::relogiosProximos(servidor, servidor.addSecs(seconds)), near);
+    // The server's SYSDATE is a reading without a time zone, set beside what the local clock shows,
+    // in any time zone.
+    const ScopedTimeZone tokyo("Asia/Tokyo");
+    QCOMPARE(r20::relogiosProximos(platform::db::wallClock(kDia, QTime(10, 0)).addSecs(seconds),
+                                   QDateTime(kDia, QTime(10, 0))),
+             near);
 }
 
 void tst_R20Form::showExport()
