@@ -1,8 +1,9 @@
 -- The main query in one step, as the report's data are defined: every output lot joined with its
 -- sources, the separation lots as an inline view of complete chains, grouped once by the keys of
--- its group, the US lot expression among them. Branch A only: the tests that compare it with the
--- report's statement stage no order under key 4. Slow on a long history; it is the reference the
--- report's two-step statement is held to.
+-- its group, the US lot expression among them, each group a row of its own; and the orders without
+-- outputs (key 4) with zeros.
+-- Only lines of the companies the user may see; a range of days runs to the end of its last day.
+-- Slow on a long history; it is the reference the report's two-step statement is held to.
 SELECT V.SIF,
        V.CODIGO_RASTREABILIDADE,
        V.REFERENCIA_RASTREABILIDADE,
@@ -76,9 +77,12 @@ SELECT V.SIF,
            AND LP.TIPO_PROCESSO = 'D'
            AND P.CODIGO_PRODUTO = DECODE(:CODIGO_PRODUTO, 0, P.CODIGO_PRODUTO, :CODIGO_PRODUTO)
            AND LP.ID_LINHA_PRODUCAO = DECODE(:ID_LINHA_PRODUCAO, 0, LP.ID_LINHA_PRODUCAO, :ID_LINHA_PRODUCAO)
-           AND ((:FILTRAR_DATA_PRODUCAO = 1 AND L.DATA_PRODUCAO BETWEEN TO_DATE(:DATA_INICIAL, 'YYYY-MM-DD') AND TO_DATE(:DATA_FINAL, 'YYYY-MM-DD'))
+           AND LP.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM ZELTA.EMPRESAS_PERMITIDAS)
+           AND ((:FILTRAR_DATA_PRODUCAO = 1 AND L.DATA_PRODUCAO >= TO_DATE(:DATA_INICIAL, 'YYYY-MM-DD')
+                                            AND L.DATA_PRODUCAO < TO_DATE(:DATA_FINAL, 'YYYY-MM-DD') + 1)
                 OR :FILTRAR_DATA_PRODUCAO = 0)
-           AND ((:FILTRAR_DATA_ABATE = 1 AND L.DATA_ABATE BETWEEN TO_DATE(:DATA_ABATE_INICIAL, 'YYYY-MM-DD') AND TO_DATE(:DATA_ABATE_FINAL, 'YYYY-MM-DD'))
+           AND ((:FILTRAR_DATA_ABATE = 1 AND L.DATA_ABATE >= TO_DATE(:DATA_ABATE_INICIAL, 'YYYY-MM-DD')
+                                         AND L.DATA_ABATE < TO_DATE(:DATA_ABATE_FINAL, 'YYYY-MM-DD') + 1)
                 OR :FILTRAR_DATA_ABATE = 0)
            AND ((:FILTRAR_TIPO_PECA = 1 AND F.REFERENCIA_RASTREABILIDADE IN
                      (SELECT NUMERO FROM ZELTA.CLAUSULA_IN WHERE CHAVE = 2))
@@ -100,6 +104,36 @@ SELECT V.SIF,
                        THEN TO_CHAR(LS.DATA_LOTE, 'DDMMYY') || TO_CHAR(P.CODIGO_PRODUTO) || LPAD(LS.SEQUENCIA_LOTE, 2, '0')
                   END,
                   LS.SEQUENCIA_LOTE, LS.DATA_LOTE
+        UNION ALL
+        -- the orders without outputs: one row per distinct combination, no other filter (their rows are
+        -- never those of an output group, whose TIPO_PROCESSO is D)
+        SELECT DISTINCT 'Serviço de Inspeção Federal - SIF ' || EMP.SIF || ' - ' || EMP.CIDADE || '-' || EMP.UF SIF,
+               ZELTA_PCP.PKG_PARAMETROS.FORMATA_COD_RASTREABILIDADE(I.CODIGO_EMPRESA, EMP.SIF, I.DATA_ABATE)
+                   CODIGO_RASTREABILIDADE,
+               0 QUANTIDADE, 0 VOLUME, 0 PESO, 0 MEDIA_VOLUME, 0 MEDIA_PECAS,
+               F.REFERENCIA_RASTREABILIDADE,
+               I.DATA_PRODUCAO,
+               TO_NUMBER(P.CODIGO_PRODUTO) CODIGO_PRODUTO,
+               P.DESCRICAO DESCRICAO_PRODUTO,
+               '-' CONSERVACAO,
+               'MI' HABILITACAO,
+               0 PRIORIDADE,
+               NULL TIPO_PROCESSO,
+               DECODE(LP.TIPO_PROCESSO, 'M', 'Rastreabilidade - Síntese de Produção (Abate)',
+                                        'D', 'Rastreabilidade - Síntese de Produção (Desossa)', NULL) PROCESSO,
+               USER NOME_USUARIO,
+               TP.ID_TABELA_PCP OP,
+               'MERCADO INTERNO' DESTINO,
+               NULL ID_LOTE_SEPARACAO
+          FROM ZELTA_PCP.TABELA_PCP TP
+          JOIN ZELTA_PCP.ITEM_TABELA_PCP I ON I.ID_TABELA_PCP = TP.ID_TABELA_PCP
+          JOIN ZELTA_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO
+          JOIN ZELTA_PCP.GRUPO G ON G.ID_GRUPO = P.ID_GRUPO
+          JOIN ZELTA_PCP.FAMILIA F ON F.ID_FAMILIA = G.ID_FAMILIA
+          JOIN ZELTA_PCP.LINHA_PRODUCAO LP ON LP.ID_LINHA_PRODUCAO = TP.ID_LINHA_PRODUCAO
+          JOIN ZELTA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = LP.CODIGO_EMPRESA
+         WHERE TP.ID_TABELA_PCP IN (SELECT NUMERO FROM ZELTA.CLAUSULA_IN WHERE CHAVE = 4)
+           AND LP.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM ZELTA.EMPRESAS_PERMITIDAS)
        ) V
  ORDER BY V.OP, V.DATA_PRODUCAO, V.PRIORIDADE, V.HABILITACAO, V.ID_LOTE_SEPARACAO NULLS LAST,
           V.DESTINO, V.CODIGO_PRODUTO
