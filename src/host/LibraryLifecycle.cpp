@@ -6,6 +6,8 @@
 #include "platform/Formats.h"
 #include "platform/ProcessLocale.h"
 #include "platform/QtTranslations.h"
+#include "platform/QuietStartup.h"
+#include "platform/report/WorkFiles.h"
 #include "platform/db/ConnectionText.h"
 #include "platform/db/DbTypes.h"
 #include "reports/r20/R20Exportacao.h"
@@ -16,6 +18,7 @@
 #include "session/U_Global_Library.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QWidget>
@@ -25,10 +28,13 @@ namespace host {
 
 namespace {
 QApplication *g_ownApplication = nullptr;  // only when the host had none
-QPointer<QWidget> g_owner;
+QPointer<QWidget> g_owner;  // made by the first call that shows a window
+bool g_offscreenChosen = false;  // the library's own application draws off screen: no window is shown
 int g_argc = 1;
 char g_argv0[] = "libr20";
-char *g_argv[] = {g_argv0, nullptr};
+char g_platformOption[] = "-platform";
+char g_offscreen[] = "offscreen";
+char *g_argv[] = {g_argv0, nullptr, nullptr, nullptr};
 
 // Started by the first call; released by LibExit (or by the end of the host's application), after
 // which no export works again: the library never starts twice in one process.
@@ -94,6 +100,28 @@ void atLoad()
     std::atexit(markProcessExiting);
 }
 
+namespace {
+// No display named anywhere Qt would look for one: the library's own application then draws off
+// screen, where an export needs nothing else.
+bool noDisplayNamed()
+{
+    return qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+           && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+QApplication *makeOwnApplication()
+{
+    if (noDisplayNamed()) {
+        g_offscreenChosen = true;
+        g_argv[1] = g_platformOption;
+        g_argv[2] = g_offscreen;
+        g_argc = 3;
+    }
+    const platform::QuietQtStartup quiet;
+    return new QApplication(g_argc, g_argv);
+}
+}  // namespace
+
 void ensureStarted()
 {
     if (g_stage == Stage::Released) throwReleased();
@@ -101,20 +129,17 @@ void ensureStarted()
     // The host's 8-bit encoding is read before an application object of ours switches the locale.
     platform::eightBitEncodingName();
     platform::applyProcessLocale();  // Brazilian Portuguese when the process has no locale of its own
-    if (!QCoreApplication::instance()) g_ownApplication = new QApplication(g_argc, g_argv);
-    else if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
-        throw platform::Error(QStringLiteral("O programa hospedeiro criou uma aplicação Qt sem interface gráfica; "
-                                                   "a biblioteca do relatório R20 precisa de uma QApplication."));
+    if (!QCoreApplication::instance()) g_ownApplication = makeOwnApplication();
+    else if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        throw platform::Error(QStringLiteral("O programa hospedeiro criou uma aplicação Qt sem interface gráfica "
+                                             "(QCoreApplication); a biblioteca do relatório R20 precisa de uma "
+                                             "QGuiApplication para exportar e de uma QApplication para mostrar janelas."));
     platform::loadQtTranslations();  // Qt's own texts in Portuguese, unless the host chose a language
-    g_owner = new QWidget;
-    g_owner->setObjectName(QStringLiteral("LibraryOwner"));
-    g_owner->setAttribute(Qt::WA_DontShowOnScreen);
+    platform::report::removeAbandonedWorkFiles();
 
     // The embedded ERP answers DRIVER=SQLite; Oracle and ODBC need nothing registered.
     erp::installEmbeddedErp();
-    Global_Library = new TGlobal_Library(g_owner);
-    F_PesquisaGlobal7 = new TF_PesquisaGlobal7(g_owner);
-    F_PesquisaGlobal7Report = new TF_PesquisaGlobal7Report(g_owner);
+    Global_Library = new TGlobal_Library;
     platform::setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
     qAddPostRoutine(hostApplicationEnding);
     g_stage = Stage::Started;
@@ -123,6 +148,21 @@ void ensureStarted()
 QWidget *ownerWindow()
 {
     ensureStarted();
+    if (g_owner) return g_owner;
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        throw platform::Error(QStringLiteral("O programa hospedeiro criou uma aplicação Qt sem janelas (QGuiApplication); "
+                                             "a biblioteca do relatório R20 só mostra janelas numa QApplication. "
+                                             "As exportações sem janela funcionam."));
+    if (g_offscreenChosen)
+        throw platform::Error(QStringLiteral("Não há tela para mostrar a janela do relatório R20 (nem DISPLAY, nem "
+                                             "WAYLAND_DISPLAY, nem QT_QPA_PLATFORM definidos). As exportações sem "
+                                             "janela funcionam."));
+    if (!Global_Library) throwReleased();
+    g_owner = new QWidget;
+    g_owner->setObjectName(QStringLiteral("LibraryOwner"));
+    g_owner->setAttribute(Qt::WA_DontShowOnScreen);
+    F_PesquisaGlobal7 = new TF_PesquisaGlobal7(g_owner);
+    F_PesquisaGlobal7Report = new TF_PesquisaGlobal7Report(g_owner);
     return g_owner;
 }
 
@@ -162,7 +202,7 @@ void showR20(bool modal)
     ensureStarted();
     if (!Global_Library) throw platform::Error(QStringLiteral("A biblioteca já foi liberada (LibExit)."));
     // Each call shows a new form, owned by the library's owner window.
-    r20::ExibeRelatorio(new TF_RRastreabilidadeSinteseDesossaV6(g_owner), modal);
+    r20::ExibeRelatorio(new TF_RRastreabilidadeSinteseDesossaV6(ownerWindow()), modal);
 }
 
 int exportaR20(const QString &filtros, const QString &arquivo)
@@ -187,7 +227,7 @@ int converteArquivoR20(const QString &arquivoRaf, const QString &arquivoPdf)
 
 void abreArquivoR20(const QString &arquivoRaf)
 {
-    ensureStarted();
+    ownerWindow();  // a window: refused where none can be shown
     TCF_Preview7 preview;
     preview.ExecuteArquivo(arquivoRaf);
 }

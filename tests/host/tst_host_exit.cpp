@@ -1,7 +1,7 @@
 // Hosts that leave without LibExit, or call the library after it: real processes (a small C host
 // that loads libr20.so with dlopen, with and without a QApplication of its own) on the embedded ERP
 // and on the Oracle and ODBC engines, whose drivers cannot connect here. Each must end with the
-// host's own exit status, whatever the library still held.
+// host's own exit status, whatever the library still held. And the C host without a display.
 #include "erp/sample/SampleErp.h"
 
 #include <QProcess>
@@ -26,9 +26,11 @@ class TestHostExit : public QObject {
     QTemporaryDir dir;
     QMap<QString, QString> connectionFiles;  // by engine
 
-    Run host(const QString &program, const QString &engine, const QStringList &steps)
+    Run host(const QString &program, const QString &engine, const QStringList &steps,
+             const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
     {
         QProcess p;
+        p.setProcessEnvironment(environment);
         p.setProgram(program);
         p.setArguments(QStringList{qEnvironmentVariable("R20_BUILD_DIR") + QStringLiteral("/bin/libr20.so"),
                                    connectionFiles.value(engine)} + steps);
@@ -75,6 +77,10 @@ private slots:
         erp::sample::SampleOptions options;
         options.folder = erpFolder;
         options.login = erp::parseConnectionText(embedded);
+        options.days = 1;  // 05/03/2024, small: what the headless host exports
+        options.ordersPerDay = 2;
+        options.lotsPerOrder = 6;
+        options.weighingsPerOrder = 4;
         erp::sample::generateSampleErp(options);
         writeConnection(QStringLiteral("embedded"), embedded);
         writeConnection(QStringLiteral("oracle"), QStringLiteral("SERVER NAME=ORCL\nUSER NAME=zelta\nPASSWORD=%1\n"
@@ -110,6 +116,46 @@ private slots:
         QVERIFY2(!run.lines.isEmpty(), qPrintable(run.err));
         // Connected on the embedded ERP; no Oracle or ODBC database is reachable here.
         QCOMPARE(run.lines.first().startsWith(QLatin1String("dbsync 0")), engine == QLatin1String("embedded"));
+    }
+
+    // A host with no display, no platform named and no locale, as a service or cron runs it: the
+    // exports that make no window work, with nothing on standard error, and a window is refused.
+    void headlessHostExportsWithoutADisplay()
+    {
+        QProcessEnvironment bare;
+        for (const char *kept : {"PATH", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+            if (qEnvironmentVariableIsSet(kept)) bare.insert(QLatin1String(kept), qEnvironmentVariable(kept));
+        const QString filters = dir.filePath(QStringLiteral("dia.txt"));
+        QFile text(filters);
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("dtDataInicio=05/03/2024\ndtDataFim=05/03/2024\n");
+        text.close();
+        const QString out = dir.filePath(QStringLiteral("sem-tela"));
+        QVERIFY(QDir().mkpath(out));
+        const QStringList steps = {QStringLiteral("dbsync"), QStringLiteral("filtros=") + filters,
+                                   QStringLiteral("exportar=%1/r20.pdf").arg(out), QStringLiteral("exportar=%1/r20.xlsx").arg(out),
+                                   QStringLiteral("exportar=%1/r20.raf").arg(out),
+                                   QStringLiteral("converter=%1/r20.raf=%1/convertido.pdf").arg(out), QStringLiteral("show"),
+                                   QStringLiteral("libexit")};
+        const Run run = host(QStringLiteral(R20_EXIT_HOST), QStringLiteral("embedded"), steps, bare);
+        verifyOwnExit(run);
+        QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+        QCOMPARE(run.lines.size(), 7);
+        QCOMPARE(run.lines[0], QStringLiteral("dbsync 0 "));
+        // The day of the sample: two pages, whichever way they are written.
+        QCOMPARE(run.lines[1], QStringLiteral("exportar=%1/r20.pdf 0 2 ").arg(out));
+        QCOMPARE(run.lines[2], QStringLiteral("exportar=%1/r20.xlsx 0 0 ").arg(out));
+        QCOMPARE(run.lines[3], QStringLiteral("exportar=%1/r20.raf 0 2 ").arg(out));
+        QCOMPARE(run.lines[4], QStringLiteral("converter=%1/r20.raf=%1/convertido.pdf 0 2 ").arg(out));
+        QVERIFY2(run.lines[5].startsWith(QStringLiteral("show 1 Não há tela para mostrar a janela do relatório R20")),
+                 qPrintable(run.lines[5]));
+        QCOMPARE(run.lines[6], QStringLiteral("libexit 0 "));
+        for (const auto &[name, start] : {std::pair{"r20.pdf", QByteArray("%PDF-")}, std::pair{"convertido.pdf", QByteArray("%PDF-")},
+                                          std::pair{"r20.xlsx", QByteArray("PK\x03\x04")}}) {
+            QFile written(out + QLatin1Char('/') + QLatin1String(name));
+            QVERIFY2(written.open(QIODevice::ReadOnly), name);
+            QVERIFY2(written.read(start.size()) == start, name);
+        }
     }
 
     void everyExportFailsAfterLibExit_data()

@@ -8,6 +8,7 @@
 #include "search/C_PesquisaGlobal7Report.h"
 #include "session/U_Global_Library.h"
 
+#include <QApplication>
 #include <QWidget>
 #include <QtTest>
 
@@ -16,20 +17,27 @@ class TestLifecycle : public QObject {
 private slots:
     void initTestCase() { recording::install(); }
 
-    void startUpCreatesTheSessionModuleOwnedByTheHiddenWindow()
+    void startUpMakesTheSessionModuleAndTheWindowsOnlyWhenOneIsShown()
     {
         platform::setShortDateFormat(QStringLiteral("yyyy-MM-dd"));
+        const int widgetsBefore = QApplication::allWidgets().size();
         host::ensureStarted();
         QVERIFY(Global_Library);
+        QCOMPARE(platform::shortDateFormat(), QStringLiteral("dd/MM/yyyy"));
+        // An export makes no window: neither the owner nor the search dialogs exist yet.
+        QVERIFY(!F_PesquisaGlobal7);
+        QVERIFY(!F_PesquisaGlobal7Report);
+        QCOMPARE(QApplication::allWidgets().size(), widgetsBefore);
+
+        // The first call that shows a window: the dialogs in this order, owned by the hidden owner.
+        QWidget *owner = host::ownerWindow();
         QVERIFY(F_PesquisaGlobal7);
         QVERIFY(F_PesquisaGlobal7Report);
-        // Created in this order, all owned by the hidden owner window.
-        const QObjectList owned = host::ownerWindow()->children();
-        QVERIFY(owned.indexOf(Global_Library) < owned.indexOf(F_PesquisaGlobal7));
+        const QObjectList owned = owner->children();
+        QVERIFY(owned.indexOf(F_PesquisaGlobal7) >= 0);
         QVERIFY(owned.indexOf(F_PesquisaGlobal7) < owned.indexOf(F_PesquisaGlobal7Report));
-        QCOMPARE(Global_Library->parent(), host::ownerWindow());
-        QVERIFY(!host::ownerWindow()->isVisible());
-        QCOMPARE(platform::shortDateFormat(), QStringLiteral("dd/MM/yyyy"));
+        QVERIFY(!owner->isVisible());
+        QCOMPARE(host::ownerWindow(), owner);  // made once
     }
 
     void dbSyncWritesTheParametersAndPrepares()

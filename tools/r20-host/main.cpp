@@ -4,6 +4,7 @@
 
 #include "platform/ProcessLocale.h"
 #include "platform/QtTranslations.h"
+#include "platform/QuietStartup.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -13,6 +14,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <dlfcn.h>
+#include <optional>
+#include <tuple>
 
 namespace {
 // The library's functions, looked up by name, with the types r20.h declares.
@@ -53,6 +56,14 @@ bool readInput(const QString &name, QByteArray &bytes, QString &error)
     return true;
 }
 
+// The library takes texts as C strings, which end at a NUL byte: what follows one would be dropped
+// without a word. The line it stands on, counted from 1; 0 when there is none.
+int lineOfNulByte(const QByteArray &bytes)
+{
+    const qsizetype at = bytes.indexOf('\0');
+    return at < 0 ? 0 : int(bytes.left(at).count('\n')) + 1;
+}
+
 QTextStream err(stderr);
 QTextStream out(stdout);
 
@@ -72,26 +83,6 @@ Fn symbol(void *handle, const char *name)
 
 int main(int argc, char **argv)
 {
-    // A host that shows the report has a Qt application of its own, which the library then uses; with
-    // --no-show there is none, as in a host that is no Qt program, and the library makes its own.
-    bool wantsWindow = true;
-    for (int i = 1; i < argc; ++i)
-        if (QByteArray(argv[i]) == "--no-show" || QByteArray(argv[i]) == "--help" || QByteArray(argv[i]) == "-h"
-            || QByteArray(argv[i]) == "--exportar" || QByteArray(argv[i]) == "--imprimir")
-            wantsWindow = false;
-    // An export shows no window: the application the library makes draws off screen, display or not.
-    for (int i = 1; i < argc; ++i)
-        if ((QByteArray(argv[i]) == "--exportar" || QByteArray(argv[i]) == "--imprimir")
-            && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Brazilian Portuguese for numbers, dates and Qt's texts when the process has no locale of its own.
-    platform::applyProcessLocale();
-    std::unique_ptr<QApplication> app;
-    if (wantsWindow) app = std::make_unique<QApplication>(argc, argv);
-    if (app) platform::loadQtTranslations();
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Carrega libr20.so e chama as suas funções na ordem do ERP: DBSyncXE com o texto de conexão, "
@@ -109,9 +100,51 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("filtros"), QStringLiteral("Com --exportar ou --imprimir: arquivo com os filtros (linhas nome=valor, ver o README); - lê da entrada padrão. Sem ele, os padrões do formulário."), QStringLiteral("arquivo")});
     parser.addOption({QStringLiteral("abrir"), QStringLiteral("Mostra este arquivo do relatório (.raf) na janela de visualização, sem banco de dados."), QStringLiteral("arquivo.raf")});
     parser.addOption({QStringLiteral("converter"), QStringLiteral("Com --exportar ARQUIVO.pdf: converte este arquivo do relatório (.raf) para PDF, sem banco de dados."), QStringLiteral("arquivo.raf")});
-    if (!parser.parse(arguments)) {
+    // Read before any application exists, since whether there is one depends on what is asked; read
+    // again once it does (it takes its own options, -platform and the like, out of the arguments), and
+    // an error is told in Qt's Portuguese texts.
+    const auto parse = [&] {
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+        return parser.parse(arguments);
+    };
+    bool parsed = parse();
+    // A host that shows the report has a Qt application of its own, which the library then uses. One
+    // that only exports, prints or connects has none, as a host that is no Qt program: the library makes
+    // its own, off screen when there is no display.
+    const bool wantsWindow = parsed && !parser.isSet(QStringLiteral("help")) && !parser.isSet(QStringLiteral("no-show"))
+                             && !parser.isSet(QStringLiteral("exportar")) && !parser.isSet(QStringLiteral("imprimir"))
+                             && !parser.isSet(QStringLiteral("converter"));
+    // Brazilian Portuguese for numbers, dates and Qt's texts when the process has no locale of its own.
+    platform::applyProcessLocale();
+    std::unique_ptr<QApplication> app;
+    if (wantsWindow && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        err << "r20-host: não há tela para mostrar o relatório (DISPLAY não definido); sem tela, use --exportar, "
+               "--imprimir ou --no-show." << Qt::endl;
+        return 2;
+    }
+    if (wantsWindow) {
+        const platform::QuietQtStartup quiet;
+        app = std::make_unique<QApplication>(argc, argv);
+        platform::loadQtTranslations();
+        parsed = parse();
+    }
+    if (!parsed) {
+        std::optional<QCoreApplication> errorApp;
+        if (!app) {
+            errorApp.emplace(argc, argv);
+            platform::loadQtTranslations();
+            parse();
+        }
         err << "r20-host: " << parser.errorText() << Qt::endl;
         return 2;
+    }
+    for (const char *option : {"exportar", "converter", "abrir"}) {
+        if (parser.isSet(QLatin1String(option)) && parser.value(QLatin1String(option)).trimmed().isEmpty()) {
+            err << "r20-host: --" << option << " precisa do nome de um arquivo." << Qt::endl;
+            return 2;
+        }
     }
     if (parser.isSet(QStringLiteral("help"))) {
         // The help names the program after the application's first argument: one without a window.
@@ -147,6 +180,14 @@ int main(int argc, char **argv)
         err << "r20-host: não foi possível ler os filtros de " << parser.value(QStringLiteral("filtros")) << ": " << readError
             << Qt::endl;
         return 2;
+    }
+    for (const auto &[bytes, what, from] : {std::tuple{&connectionText, "texto de conexão", connName},
+                                            std::tuple{&filters, "filtros", parser.value(QStringLiteral("filtros"))}}) {
+        if (const int line = lineOfNulByte(*bytes)) {
+            err << "r20-host: " << from << " (" << what << ") tem um byte nulo na linha " << line
+                << "; o arquivo precisa ser texto." << Qt::endl;
+            return 2;
+        }
     }
 
     Library lib;

@@ -3,6 +3,7 @@
 #include "platform/report/Archive.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/SaveFile.h"
+#include "platform/report/WorkFiles.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -85,7 +86,7 @@ void PageStore::makeRoom()
 void PageStore::writeOut(Entry &entry)
 {
     if (!m_file) {
-        m_file = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("r20-paginas-XXXXXX.raf")));
+        m_file = std::make_unique<QTemporaryFile>(workFileTemplate(QStringLiteral("paginas"), QStringLiteral(".raf")));
         if (!m_file->open()) fileError();
     }
     const QByteArray payload = qCompress(pageFields(entry.page), CompressionLevel);

@@ -3,6 +3,7 @@
 #include "platform/report/DisplayFormat.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/SaveFile.h"
+#include "platform/report/WorkFiles.h"
 #include "platform/Formats.h"
 
 #include <QDir>
@@ -166,7 +167,7 @@ void XlsxSheet::finish()
 // ---------------------------------------------------------------------------------------------------
 
 XlsxWorkbook::XlsxWorkbook(const QString &file)
-    : m_fileName(file), m_target(platform::report::openSaveFile(file))
+    : m_fileName(file), m_target(platform::report::openSaveFile(file)), m_tempDir(workFileTemplate(QStringLiteral("planilha")))
 {
     if (!m_tempDir.isValid())
         throw ReportError(platform::report::cannotCreateFileMessage(
@@ -241,12 +242,13 @@ void XlsxWorkbook::save()
 
     QFile made(m_tempDir.filePath(QStringLiteral("planilha.xlsx")));
     if (!made.open(QIODevice::ReadOnly)) fail(made.errorString());
+    // A write that takes only part of a block is a failure too: on a disk that fills, Qt reports the
+    // bytes the system took and no error.
+    bool written = true;
     QByteArray bloco;
-    while (!(bloco = made.read(1 << 20)).isEmpty()) {
-        if (m_target->write(bloco) != bloco.size()) break;
-    }
+    while (written && !(bloco = made.read(1 << 20)).isEmpty()) written = m_target->write(bloco) == bloco.size();
     const bool copied = made.error() == QFileDevice::NoError && made.atEnd();
-    if (!copied || m_target->error() != QFileDevice::NoError || !m_target->flush() || !m_target->commit()) {
+    if (!copied || !written || m_target->error() != QFileDevice::NoError || !m_target->flush() || !m_target->commit()) {
         // A short write on a full disk keeps no reason in Qt: the system's words are asked for.
         const QString reason = copied ? platform::report::writeFailureReason(*m_target) : made.errorString();
         m_target->cancelWriting();

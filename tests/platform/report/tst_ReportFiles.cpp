@@ -174,7 +174,7 @@ private slots:
                     << (medium == QLatin1String("tmpfs") ? 40 : PageStore::DefaultWindow) << "relatorio.";
         // Beyond it, pages leave memory for the temporary file while the output is written.
         QTest::addRow("pages beyond the window, file size limit")
-            << "pdf" << "file size limit" << PageStore::DefaultWindow + 20 << "r20-paginas-";
+            << "pdf" << "file size limit" << PageStore::DefaultWindow + 20 << "libr20-";
     }
     void fullDiskGivesTheSystemsReason()
     {

@@ -2,6 +2,7 @@
 
 #include "platform/report/PagePainter.h"
 #include "platform/report/ReportError.h"
+#include "platform/report/WorkFiles.h"
 #include "platform/report/ui/PrintQueue.h"
 
 #include <QDir>
@@ -44,7 +45,7 @@ void PrinterDevice::begin(const Document &document)
     if (queue) {
         // The print engine writes the job into a file of ours (no ".pdf" suffix: the printer stays the
         // queue's), and end() sends it.
-        m_job = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/r20-impressao-XXXXXX"));
+        m_job = std::make_unique<QTemporaryFile>(workFileTemplate(QStringLiteral("impressao")));
         if (!m_job->open()) {
             const QString reason = m_job->errorString();
             m_job.reset();
