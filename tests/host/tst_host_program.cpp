@@ -31,12 +31,13 @@ class TestHostProgram : public QObject {
     }
 
     Run host(const QByteArray &text, const QStringList &extra = {},
-             const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+             const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(), bool noShow = true)
     {
         QProcess p;
         p.setProcessEnvironment(environment);
         p.setProgram(qEnvironmentVariable("R20_BUILD_DIR") + QStringLiteral("/bin/r20-host"));
-        p.setArguments(QStringList{QStringLiteral("--conn"), QStringLiteral("-"), QStringLiteral("--no-show")} + extra);
+        p.setArguments(QStringList{QStringLiteral("--conn"), QStringLiteral("-")}
+                       + (noShow ? QStringList{QStringLiteral("--no-show")} : QStringList{}) + extra);
         p.start();
         p.write(text);
         p.closeWriteChannel();
@@ -124,6 +125,56 @@ private slots:
         const Run run = host(text);
         verifyCleanFailure(run);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    }
+
+    // Input that cannot be what the user meant: refused with a short message naming the line or the
+    // option, nothing written, and no window (the form is never shown in place of the export).
+    void refusedInput_data()
+    {
+        QTest::addColumn<QByteArray>("filters");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        const QString out = dir.filePath(QStringLiteral("recusa/r20.pdf"));
+        const QByteArray day("dtDataInicio=05/03/2024\n");
+        QTest::newRow("NUL byte in the filters") << day + QByteArray("\0dtDataFim=05/03/2024\n", 22)
+                                                 << QStringList{QStringLiteral("--exportar"), out} << 2
+                                                 << "(filtros) tem um byte nulo na linha 2";
+        QTest::newRow("empty output") << day << QStringList{QStringLiteral("--exportar"), QString()} << 2
+                                      << "--exportar precisa do nome de um arquivo.";
+        QTest::newRow("blank output") << day << QStringList{QStringLiteral("--exportar"), QStringLiteral("  ")} << 2
+                                      << "--exportar precisa do nome de um arquivo.";
+        QTest::newRow("empty archive to convert") << day << QStringList{QStringLiteral("--converter"), QString(),
+                                                                         QStringLiteral("--exportar"), out}
+                                                  << 2 << "--converter precisa do nome de um arquivo.";
+        QTest::newRow("product with a fraction") << day + "edtProduto=2007,5\n" << QStringList{QStringLiteral("--exportar"), out}
+                                                 << 1 << "Linha 2 dos filtros (\"edtProduto=2007,5\"): \"2007,5\" não é um número inteiro.";
+        QTest::newRow("line longer than any filter") << day + "edtDestinos=" + QByteArray(1 << 20, 'A')
+                                                     << QStringList{QStringLiteral("--exportar"), out} << 1
+                                                     << "Linha 2 dos filtros: tem 1048588 caracteres";
+    }
+    void refusedInput()
+    {
+        QFETCH(QByteArray, filters);
+        QFETCH(QStringList, options);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        QDir outDir(dir.filePath(QStringLiteral("recusa")));
+        QVERIFY(outDir.removeRecursively() && QDir().mkpath(outDir.path()));
+        const QString filterFile = dir.filePath(QStringLiteral("recusa-filtros.txt"));
+        QFile file(filterFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(filters);
+        file.close();
+        // Without --no-show: a refusal must not fall through to the form.
+        const Run run = host(connectionText(erpFolder, kPassword, kRolePassword).toUtf8(),
+                             options + QStringList{QStringLiteral("--filtros"), filterFile},
+                             QProcessEnvironment::systemEnvironment(), false);
+        QVERIFY2(!run.crashed, "r20-host did not end");
+        QVERIFY2(run.exitCode == status, qPrintable(QStringLiteral("%1: %2").arg(run.exitCode).arg(run.err.left(500))));
+        QVERIFY2(run.err.contains(message), qPrintable(run.err.left(500)));
+        QVERIFY2(run.err.size() < 500, qPrintable(run.err.left(500)));
+        QCOMPARE(outDir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{});
     }
 
     // The library's message through the export, exactly as the embedded ERP wrote it, whatever the

@@ -16,12 +16,22 @@ struct Erro {
     QString motivo;
 };
 
+// Longer than any filter needs (a list of a thousand orders is 10 KB): not what the user meant.
+constexpr qsizetype kMaiorLinha = 64 * 1024;
+
+// A text of the filters as a message quotes it: a long one by its start, so the message stays one a
+// person reads.
+QString citado(const QString &texto)
+{
+    return texto.size() > 120 ? texto.left(120) + QStringLiteral("...") : texto;
+}
+
 QDate data(const QString &valor)
 {
     static const QRegularExpression formato(QStringLiteral("^\\d{2}/\\d{2}/\\d{4}$"));
     const QDate d = QDate::fromString(valor, QStringLiteral("dd/MM/yyyy"));
     if (!formato.match(valor).hasMatch() || !d.isValid())
-        throw Erro{QStringLiteral("a data \"%1\" não é válida (use dd/mm/aaaa)").arg(valor)};
+        throw Erro{QStringLiteral("a data \"%1\" não é válida (use dd/mm/aaaa)").arg(citado(valor))};
     return d;
 }
 
@@ -29,22 +39,23 @@ bool chave(const QString &valor)
 {
     if (valor == QLatin1String("0")) return false;
     if (valor == QLatin1String("1")) return true;
-    throw Erro{QStringLiteral("o valor \"%1\" não é 0 nem 1").arg(valor)};
+    throw Erro{QStringLiteral("o valor \"%1\" não é 0 nem 1").arg(citado(valor))};
 }
 
 int inteiro(const QString &valor)
 {
     bool ok = false;
     const int n = valor.toInt(&ok);
-    if (!ok) throw Erro{QStringLiteral("\"%1\" não é um número inteiro").arg(valor)};
+    if (!ok) throw Erro{QStringLiteral("\"%1\" não é um número inteiro").arg(citado(valor))};
     return n;
 }
 
-double numero(const QString &valor)
+// A code (a product's): a whole number of any size, never rounded from a fraction.
+double codigo(const QString &valor)
 {
-    static const QRegularExpression formato(QStringLiteral("^[+-]?\\d+([.,]\\d+)?$"));
-    if (!formato.match(valor).hasMatch()) throw Erro{QStringLiteral("\"%1\" não é um número").arg(valor)};
-    return QString(valor).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    static const QRegularExpression formato(QStringLiteral("^[+-]?\\d{1,15}$"));
+    if (!formato.match(valor).hasMatch()) throw Erro{QStringLiteral("\"%1\" não é um número inteiro").arg(citado(valor))};
+    return valor.toDouble();
 }
 
 QStringList itens(const QString &valor)
@@ -52,7 +63,7 @@ QStringList itens(const QString &valor)
     QStringList lista;
     if (valor.trimmed().isEmpty()) return lista;
     for (const QString &item : valor.split(QLatin1Char(','))) {
-        if (item.trimmed().isEmpty()) throw Erro{QStringLiteral("a lista \"%1\" tem um item vazio").arg(valor)};
+        if (item.trimmed().isEmpty()) throw Erro{QStringLiteral("a lista \"%1\" tem um item vazio").arg(citado(valor))};
         lista << item.trimmed();
     }
     return lista;
@@ -80,13 +91,13 @@ const QList<QPair<QString, Leitor>> &leitores()
                  try {
                      linhasDoMemo << QString::number(converteOrdemProducao(item));
                  } catch (const platform::Error &) {
-                     throw Erro{QStringLiteral("a ordem de produção \"%1\" não é um número inteiro").arg(item)};
+                     throw Erro{QStringLiteral("a ordem de produção \"%1\" não é um número inteiro").arg(citado(item))};
                  }
              }
              f.ordensProducao = linhasDoMemo.join(QLatin1Char('\n'));
          }},
         {QStringLiteral("edtDestinos"), [](R20Filtros &f, const QString &v) { f.destinos = itens(v).join(QLatin1Char('\n')); }},
-        {QStringLiteral("edtProduto"), [](R20Filtros &f, const QString &v) { f.produto = numero(v); }},
+        {QStringLiteral("edtProduto"), [](R20Filtros &f, const QString &v) { f.produto = codigo(v); }},
         {QStringLiteral("chkTotalizarPorHabilitacao"),
          [](R20Filtros &f, const QString &v) { f.totalizarPorHabilitacao = chave(v); }},
         {QStringLiteral("chkAssinaturas"), [](R20Filtros &f, const QString &v) { f.assinaturas = chave(v); }},
@@ -113,10 +124,13 @@ R20Filtros leFiltrosTexto(const QString &texto)
     QSet<QString> lidas;
     const QStringList linhas = texto.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
     for (int i = 0; i < linhas.size(); ++i) {
+        if (linhas[i].size() > kMaiorLinha)
+            throw platform::Error(QStringLiteral("Linha %1 dos filtros: tem %2 caracteres, mais do que os %3 que um filtro "
+                                                 "pode ter.").arg(i + 1).arg(linhas[i].size()).arg(kMaiorLinha));
         const QString linha = linhas[i].trimmed();
         if (linha.isEmpty() || linha.startsWith(QLatin1Char('#'))) continue;
         const auto erro = [&](const QString &motivo) {
-            return platform::Error(QStringLiteral("Linha %1 dos filtros (\"%2\"): %3.").arg(i + 1).arg(linha, motivo));
+            return platform::Error(QStringLiteral("Linha %1 dos filtros (\"%2\"): %3.").arg(i + 1).arg(citado(linha), motivo));
         };
         const qsizetype igual = linha.indexOf(QLatin1Char('='));
         if (igual < 0) throw erro(QStringLiteral("falta o sinal \"=\" entre o nome e o valor"));
@@ -126,7 +140,7 @@ R20Filtros leFiltrosTexto(const QString &texto)
                                      [&](const auto &par) { return par.first.compare(nome, Qt::CaseInsensitive) == 0; });
         if (it == leitores().end())
             throw erro(QStringLiteral("o nome \"%1\" não é um filtro do relatório (nomes válidos: %2)")
-                           .arg(nome, chavesFiltrosTexto().join(QStringLiteral(", "))));
+                           .arg(citado(nome), chavesFiltrosTexto().join(QStringLiteral(", "))));
         if (lidas.contains(it->first)) throw erro(QStringLiteral("o filtro \"%1\" já foi informado").arg(it->first));
         lidas.insert(it->first);
         try {

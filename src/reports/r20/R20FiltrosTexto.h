@@ -12,7 +12,7 @@
 //   cbTraseiro=1  cbPontaAgulha=1  cbDianteiro=1
 //   edtOrdemProducao=1001,1002         production orders (empty: collected for the line and dates)
 //   edtDestinos=UE,EUA                 destination codes
-//   edtProduto=1234                    product (0: every product)
+//   edtProduto=1234                    product, a whole number (0: every product)
 //   chkTotalizarPorHabilitacao=0  chkAssinaturas=1  cbQuebraLoteEUA=0
 #include "reports/r20/R20Filtros.h"
 
@@ -24,7 +24,8 @@ namespace r20 {
 // The filters the text sets, over the form's defaults before it knows its day: a date the text does not
 // set is null, for the server's day to fill (completaFiltros() in R20Geracao.h). Needs no database.
 // Throws a platform::Error naming the line ("Linha 3 dos filtros: ...") for an unknown or repeated key,
-// a line without "=", a bad date, number or switch, or a list item that does not convert.
+// a line without "=", a bad date, number or switch, a list item that does not convert, or a line
+// longer than 64 KB (its text is then left out of the message).
 R20Filtros leFiltrosTexto(const QString &texto);
 
 // The keys, in the form's tab order.

@@ -78,8 +78,16 @@ void tst_R20Export::badFilterText_data()
     QTest::newRow("bad date") << "\ndtDataFim=31/02/2024"
                               << "Linha 2 dos filtros (\"dtDataFim=31/02/2024\"): a data \"31/02/2024\" não é válida";
     QTest::newRow("date with time") << "dtDataFim=05/03/2024 10:00" << "a data \"05/03/2024 10:00\" não é válida";
-    QTest::newRow("bad number") << "edtProduto=12a" << "Linha 1 dos filtros (\"edtProduto=12a\"): \"12a\" não é um número";
+    QTest::newRow("bad number") << "edtProduto=12a" << "Linha 1 dos filtros (\"edtProduto=12a\"): \"12a\" não é um número inteiro";
+    // A code with a fraction is not rounded to another product or line.
+    QTest::newRow("product with a decimal comma") << "edtProduto=2007,5" << "\"2007,5\" não é um número inteiro";
+    QTest::newRow("product with a decimal point") << "edtProduto=2007.5" << "\"2007.5\" não é um número inteiro";
     QTest::newRow("bad line") << "dblLinhaProducao=um" << "\"um\" não é um número inteiro";
+    QTest::newRow("line with a fraction") << "dblLinhaProducao=1,5" << "\"1,5\" não é um número inteiro";
+    QTest::newRow("line longer than any filter") << "dtDataInicio=05/03/2024\nedtDestinos=" + QString(70000, QLatin1Char('A'))
+                                                 << "Linha 2 dos filtros: tem 70012 caracteres, mais do que os 65536";
+    QTest::newRow("long line quoted by its start") << "edtDestinos=UE,," + QString(60000, QLatin1Char('B'))
+                                                   << "Linha 1 dos filtros (\"edtDestinos=UE,,BBB";
     QTest::newRow("bad switch") << "cbTraseiro=sim" << "o valor \"sim\" não é 0 nem 1";
     QTest::newRow("order that does not convert") << "edtOrdemProducao=10,2x,30"
                                                  << "a ordem de produção \"2x\" não é um número inteiro";
@@ -104,7 +112,8 @@ void tst_R20Export::badFilterText()
     } catch (const std::exception &e) {
         error = QString::fromUtf8(e.what());
     }
-    QVERIFY2(error.contains(message), qPrintable(error));
+    QVERIFY2(error.contains(message), qPrintable(error.left(500)));
+    QVERIFY2(error.size() < 400, qPrintable(error.left(500)));  // a message a person reads, however long the line
     QVERIFY(QDir(m_dir.path()).entryList(QDir::Files).isEmpty());  // nothing written, no temporary left
 }
 
