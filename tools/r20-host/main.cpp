@@ -5,6 +5,7 @@
 #include "platform/ProcessLocale.h"
 #include "platform/QtTranslations.h"
 #include "platform/QuietStartup.h"
+#include "platform/SystemReason.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -49,7 +50,7 @@ bool readInput(const QString &name, QByteArray &bytes, QString &error)
     const bool opened = name == QLatin1String("-") ? file.open(stdin, QIODevice::ReadOnly)
                                                    : (file.setFileName(name), file.open(QIODevice::ReadOnly));
     if (!opened) {
-        error = file.errorString();
+        error = platform::portugueseReason(file.errorString());
         return false;
     }
     bytes = file.readAll();

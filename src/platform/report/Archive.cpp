@@ -2,6 +2,7 @@
 
 #include "platform/report/ReportError.h"
 #include "platform/report/SaveFile.h"
+#include "platform/SystemReason.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -333,7 +334,7 @@ Document readArchive(const QString &fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw ReportError(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2")
-                              .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+                              .arg(QDir::toNativeSeparators(fileName), platform::portugueseReason(file.errorString())));
     return ArchiveReader(file, fileName).read();
 }
 

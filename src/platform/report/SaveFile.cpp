@@ -1,6 +1,7 @@
 #include "platform/report/SaveFile.h"
 
 #include "platform/report/ReportError.h"
+#include "platform/SystemReason.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,14 +11,17 @@
 
 namespace platform::report {
 
+using platform::portugueseReason;
+using platform::systemReason;
+
 QString cannotCreateFileMessage(const QString &fileName, const QString &reason)
 {
-    return QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(QDir::toNativeSeparators(fileName), reason);
+    return QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(QDir::toNativeSeparators(fileName), portugueseReason(reason));
 }
 
 QString cannotWriteFileMessage(const QString &fileName, const QString &reason)
 {
-    return QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(QDir::toNativeSeparators(fileName), reason);
+    return QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(QDir::toNativeSeparators(fileName), portugueseReason(reason));
 }
 
 QString writeFailureReason(QFileDevice &file)
@@ -26,7 +30,7 @@ QString writeFailureReason(QFileDevice &file)
     // error"). One more byte, written straight to the temporary file that is about to be discarded,
     // gets the system's own.
     const int handle = file.handle();
-    if (handle >= 0 && ::write(handle, "", 1) < 0) return QString::fromLocal8Bit(std::strerror(errno));
+    if (handle >= 0 && ::write(handle, "", 1) < 0) return systemReason(errno);
     return file.errorString();
 }
 

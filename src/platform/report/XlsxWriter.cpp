@@ -5,6 +5,7 @@
 #include "platform/report/SaveFile.h"
 #include "platform/report/WorkFiles.h"
 #include "platform/Formats.h"
+#include "platform/SystemReason.h"
 
 #include <QDir>
 #include <QFile>
@@ -196,7 +197,7 @@ XlsxWorkbook::~XlsxWorkbook()
 void XlsxWorkbook::fail(const QString &reason) const
 {
     throw ReportError(QStringLiteral("Não foi possível gravar a planilha \"%1\": %2")
-                          .arg(QDir::toNativeSeparators(m_fileName), reason));
+                          .arg(QDir::toNativeSeparators(m_fileName), platform::portugueseReason(reason)));
 }
 
 XlsxSheet &XlsxWorkbook::sheet(const QString &name)
@@ -238,7 +239,7 @@ void XlsxWorkbook::save()
     const lxw_error error = workbook_close(book);
     // A disk that fills is the usual cause: then the system's words say it best.
     if (error != LXW_NO_ERROR)
-        fail(errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QString::fromUtf8(lxw_strerror(error)));
+        fail(errno != 0 ? platform::systemReason(errno) : QString::fromUtf8(lxw_strerror(error)));
 
     QFile made(m_tempDir.filePath(QStringLiteral("planilha.xlsx")));
     if (!made.open(QIODevice::ReadOnly)) fail(made.errorString());

@@ -1,5 +1,6 @@
 #include "reports/r20/R20Exportacao.h"
 
+#include "platform/SystemReason.h"
 #include "platform/db/DbTypes.h"
 #include "platform/report/Archive.h"
 #include "platform/report/PdfDevice.h"
@@ -34,7 +35,7 @@ void verificaGravacao(const QString &arquivo)
 {
     QSaveFile teste(arquivo);
     if (!teste.open(QIODevice::WriteOnly))
-        throw platform::Error(QStringLiteral("Não é possível gravar o arquivo \"%1\": %2").arg(arquivo, teste.errorString()));
+        throw platform::Error(QStringLiteral("Não é possível gravar o arquivo \"%1\": %2").arg(arquivo, platform::portugueseReason(teste.errorString())));
     teste.cancelWriting();
 }
 

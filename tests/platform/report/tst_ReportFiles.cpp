@@ -56,11 +56,11 @@ public:
         if (kind == QLatin1String("tmpfs")) {
             if (geteuid() != 0) return;
             m_mounted = ::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0, "size=64k") == 0;
-            m_reason = QString::fromLocal8Bit(std::strerror(ENOSPC));
+            m_reason = QStringLiteral("Não há espaço no disco");
         } else {
             getrlimit(RLIMIT_FSIZE, &m_oldLimit);
             m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-            m_reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+            m_reason = QStringLiteral("O arquivo passou do tamanho máximo permitido");
         }
     }
     ~FullMedium()
@@ -72,7 +72,7 @@ public:
         }
     }
     bool ready() const { return m_kind != QLatin1String("tmpfs") || m_mounted; }
-    QString reason() const { return m_reason; }  // the system's text for the failure
+    QString reason() const { return m_reason; }  // our words for the system's reason
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
     // From here on, writes fail.

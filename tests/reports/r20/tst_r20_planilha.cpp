@@ -414,10 +414,10 @@ void tst_R20Planilha::failureLeavesNoFile_data()
     QTest::newRow("database fails on the second order") << "query" << "ORA-03113";
     QTest::newRow("disk of the file full") << "full tmpfs"
                                      << QStringLiteral("Não foi possível gravar a planilha \"%1\": %2")
-                                            .arg("r20.xlsx", QString::fromLocal8Bit(std::strerror(ENOSPC)));
+                                            .arg("r20.xlsx", QStringLiteral("Não há espaço no disco"));
     QTest::newRow("every disk full") << "file size limit"
                                << QStringLiteral("Não foi possível gravar a planilha \"%1\": %2")
-                                      .arg("r20.xlsx", QString::fromLocal8Bit(std::strerror(EFBIG)));
+                                      .arg("r20.xlsx", QStringLiteral("O arquivo passou do tamanho máximo permitido"));
 }
 
 void tst_R20Planilha::failureLeavesNoFile()

@@ -3,6 +3,7 @@
 #include "platform/report/PagePainter.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/WorkFiles.h"
+#include "platform/SystemReason.h"
 #include "platform/report/ui/PrintQueue.h"
 
 #include <QDir>
@@ -47,7 +48,7 @@ void PrinterDevice::begin(const Document &document)
         // queue's), and end() sends it.
         m_job = std::make_unique<QTemporaryFile>(workFileTemplate(QStringLiteral("impressao")));
         if (!m_job->open()) {
-            const QString reason = m_job->errorString();
+            const QString reason = platform::portugueseReason(m_job->errorString());
             m_job.reset();
             throw ReportError(QStringLiteral("Não foi possível preparar a impressão em \"%1\": %2")
                                   .arg(m_printer->printerName(), reason));
