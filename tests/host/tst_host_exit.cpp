@@ -158,6 +158,34 @@ private slots:
         }
     }
 
+    // A run killed while it wrote left its work files in the temporary folder: the next start of the
+    // library removes them, and leaves those of a process that still runs.
+    void workFilesOfADeadRunGoAtTheNextStart()
+    {
+        QTemporaryDir temp;
+        QProcess gone;
+        gone.start(QStringLiteral("true"));
+        QVERIFY(gone.waitForStarted());
+        const qint64 deadPid = gone.processId();
+        QVERIFY(gone.waitForFinished());
+        const QString dead = temp.filePath(QStringLiteral("libr20-%1-planilha-AbC123").arg(deadPid));
+        const QString deadPages = temp.filePath(QStringLiteral("libr20-%1-paginas-XyZ789.raf").arg(deadPid));
+        const QString alive = temp.filePath(QStringLiteral("libr20-%1-planilha-DeF456").arg(QCoreApplication::applicationPid()));
+        const QString other = temp.filePath(QStringLiteral("outro-%1").arg(deadPid));
+        for (const QString &folder : {dead, alive, other}) QVERIFY(QDir().mkpath(folder + QStringLiteral("/xl")));
+        QFile pages(deadPages);
+        QVERIFY(pages.open(QIODevice::WriteOnly));
+        pages.close();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TMPDIR"), temp.path());
+        const Run run = host(QStringLiteral(R20_EXIT_HOST), QStringLiteral("embedded"), {QStringLiteral("dbsync")}, environment);
+        verifyOwnExit(run);
+        QVERIFY(!QFileInfo::exists(dead));
+        QVERIFY(!QFileInfo::exists(deadPages));
+        QVERIFY(QFileInfo::exists(alive));
+        QVERIFY(QFileInfo::exists(other));
+    }
+
     void everyExportFailsAfterLibExit_data()
     {
         QTest::addColumn<QString>("program");
