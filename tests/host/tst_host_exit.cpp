@@ -5,6 +5,7 @@
 #include "erp/sample/SampleErp.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -156,6 +157,19 @@ private slots:
             QVERIFY2(written.open(QIODevice::ReadOnly), name);
             QVERIFY2(written.read(start.size()) == start, name);
         }
+        // The PDF names the report, the session's user, the filters and its date, read back by a reader
+        // of its own (the update that adds them must leave every page readable).
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {out + QStringLiteral("/r20.pdf")});
+        QVERIFY(info.waitForFinished(60000));
+        const QString said = QString::fromUtf8(info.readAllStandardOutput());
+        QVERIFY2(info.exitCode() == 0 && info.readAllStandardError().isEmpty(), qPrintable(said));
+        const QRegularExpression expected(QStringLiteral(
+            "Title:\\s+R20 - Rastreabilidade - Síntese de Produção \\(Desossa\\)\n"
+            "Subject:\\s+Linha de Produção: <Todas>; Data Produção: 05/03/2024 A 05/03/2024; Ordem Produção: <Todas>; "
+            "Destino: <Todos>; Tipo Peça: Traseiro Serrote / Ponta de Agulha / Dianteiro; Produto: <Todos>\n"
+            "Author:\\s+R20DEMO\n(.*\n)*CreationDate:\\s+\\S+.*\n(.*\n)*Pages:\\s+2\n"));
+        QVERIFY2(expected.match(said).hasMatch(), qPrintable(said));
     }
 
     // A run killed while it wrote left its work files in the temporary folder: the next start of the

@@ -68,6 +68,13 @@ namespace platform::report {
 
 class PageStore;
 
+// What a PDF tells of itself besides its pages.
+struct DocumentProperties {
+    QString title;  // empty: the document's name
+    QString author;
+    QString subject;
+};
+
 class Document {
 public:
     Document();
@@ -77,6 +84,7 @@ public:
 
     QSizeF pageSize{210, 297};  // mm
     QString title;              // document name for printers and PDF metadata
+    DocumentProperties info;          // set by the report's run, complete when the devices end
     QList<FontSpec> fonts;
     QList<QImage> images;
     bool complete = false;  // the run that produced the pages reached the end of the report

@@ -1,6 +1,7 @@
 #include "platform/report/PdfDevice.h"
 
 #include "platform/report/PagePainter.h"
+#include "platform/report/PdfInfo.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/SaveFile.h"
 
@@ -11,6 +12,10 @@
 
 namespace platform::report {
 
+namespace {
+const QString kCreator = QStringLiteral("libr20");
+}
+
 PdfDevice::PdfDevice(const QString &fileName) : m_fileName(fileName) {}
 
 PdfDevice::~PdfDevice() { release(); }
@@ -19,15 +24,16 @@ void PdfDevice::begin(const Document &document)
 {
     release();
     m_file = openSaveFile(m_fileName);
-    m_writer = std::make_unique<QPdfWriter>(m_file.get());
+    m_recorder = std::make_unique<TailRecorder>(m_file.get());
+    m_writer = std::make_unique<QPdfWriter>(m_recorder.get());
     const QSizeF size = document.pageSize;
     const bool landscape = size.width() > size.height();
     const QSizeF portrait = landscape ? size.transposed() : size;
     m_writer->setPageLayout(QPageLayout(QPageSize(portrait, QPageSize::Millimeter), 
                                         landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                                         QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
-    m_writer->setTitle(document.title);
-    m_writer->setCreator(QStringLiteral("libr20"));
+    m_writer->setTitle(document.info.title.isEmpty() ? document.title : document.info.title);
+    m_writer->setCreator(kCreator);
     m_painter = std::make_unique<QPainter>();
     if (!m_painter->begin(m_writer.get())) {
         release();
@@ -61,10 +67,17 @@ void PdfDevice::paintPending()
 
 void PdfDevice::end(const Document &document)
 {
-    Q_UNUSED(document);
     if (!m_painter) return;
     paintPending();
     m_painter->end();
+    // The author and the subject, which Qt's writer does not write, follow as an update of the file.
+    if (!document.info.author.isEmpty() || !document.info.subject.isEmpty()) {
+        DocumentProperties info = document.info;
+        if (info.title.isEmpty()) info.title = document.title;
+        const QByteArray update = pdfInfoUpdate(m_recorder->tail(), m_recorder->written(), info, kCreator,
+                                                QDateTime::currentDateTime());
+        if (!update.isEmpty()) m_file->write(update);
+    }
     const auto file = std::move(m_file);
     release();
     commitSaveFile(*file, m_fileName);
@@ -83,6 +96,7 @@ void PdfDevice::release() noexcept
     if (m_painter && m_painter->isActive()) m_painter->end();
     m_painter.reset();
     m_writer.reset();
+    m_recorder.reset();
     m_file.reset();  // an uncommitted save file removes its temporary file
 }
 

@@ -13,6 +13,7 @@ class QSaveFile;
 namespace platform::report {
 
 class PagePainter;
+class TailRecorder;
 
 class PdfDevice : public Device {
 public:
@@ -33,6 +34,7 @@ private:
 
     QString m_fileName;
     std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<TailRecorder> m_recorder;  // between the writer and the file: where the trailer is
     std::unique_ptr<QPdfWriter> m_writer;
     std::unique_ptr<QPainter> m_painter;
     std::unique_ptr<PagePainter> m_pagePainter;

@@ -54,6 +54,7 @@ bool Report::run(QList<Device *> devices, PageRange range, bool attachedDevices)
     auto document = std::make_shared<Document>();
     document->pageSize = m_paperSize;
     document->title = m_documentName;
+    document->info = m_documentProperties;
     m_running = document;
     const auto done = qScopeGuard([this] {
         m_generating = false;
@@ -86,6 +87,7 @@ bool Report::run(QList<Device *> devices, PageRange range, bool attachedDevices)
         } catch (const RunComplete &) {
         }
         if (delivered == 0) throw ReportError(noPagesInRange(range, document->pageCount()));
+        document->info = m_documentProperties;  // as the run's handlers left it
         for (Device *device : devices)
             if (active(device)) device->end(*document);
         keep();

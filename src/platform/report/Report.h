@@ -43,6 +43,9 @@ public:
     // Settings for the devices and the engine's print dialog.
     QString documentName() const { return m_documentName; }
     void setDocumentName(const QString &name) { m_documentName = name; }
+    // What the PDF tells of itself; may be set while the report runs (before-print), until its end.
+    const DocumentProperties &documentProperties() const { return m_documentProperties; }
+    void setDocumentProperties(const DocumentProperties &info) { m_documentProperties = info; }
     QString printerName() const { return m_printerName; }  // "Default": the system's default printer
     void setPrinterName(const QString &name) { m_printerName = name; }
     bool allowPrintToFile() const { return m_allowPrintToFile; }
@@ -115,6 +118,7 @@ private:
     Band *m_pageFooter;
     Handler m_beforePrint;
     QString m_documentName = QStringLiteral("Report");
+    DocumentProperties m_documentProperties;
     QString m_printerName = QStringLiteral("Default");
     bool m_allowPrintToFile = true;
     bool m_allowPrintToArchive = true;

@@ -3,6 +3,8 @@
 #include "reports/r20/R20Layout.h"
 
 #include "platform/db/DataSet.h"
+#include "platform/db/Connection.h"
+#include "session/U_Global_Library.h"
 
 namespace r20 {
 
@@ -77,6 +79,18 @@ void TR20Layout::ppRelatorioBeforePrint()
 
     const QString produto = in.filtros.produto == 0 ? QStringLiteral("<Todos>") : in.produtoTexto + QStringLiteral(" - ") + in.txtProduto;
     ppLblProduto->setCaption(QStringLiteral("Produto: ") + produto);
+
+    // The PDF names the report, who ran it (the session's user) and the filters, as the header does.
+    platform::report::DocumentProperties properties;
+    properties.title = QStringLiteral("R20 - Rastreabilidade - Síntese de Produção (Desossa)");
+    if (Global_Library) properties.author = Global_Library->DBXConnection->param(QStringLiteral("User_Name"));
+    QStringList filtros;
+    for (const auto *label : {ppLabel20, ppLabel24, ppLabel16, pplbldestino, pplblTipoPeca, ppLblProduto}) {
+        const QString caption = label->caption().simplified();
+        if (!caption.isEmpty()) filtros << caption;
+    }
+    properties.subject = filtros.join(QStringLiteral("; "));
+    ppRelatorio->setDocumentProperties(properties);
 }
 
 void TR20Layout::ppGroupHeaderBand3BeforeGenerate()
