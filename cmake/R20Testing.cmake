@@ -1,9 +1,14 @@
-# r20_add_test(NAME <name> SOURCES <files...> [LIBS <targets...>])
-# One Qt Test executable run by CTest on the offscreen platform, linked to the static libraries.
+# r20_add_test(NAME <name> [CORE] SOURCES <files...> [LIBS <targets...>])
+# One Qt Test executable run by CTest on the offscreen platform, linked to the static libraries: the
+# UI library, or with CORE the core alone (no QtWidgets: what it tests runs without widgets).
 function(r20_add_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "CORE" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE r20ui Qt6::Test ${T_LIBS})
+  if(T_CORE)
+    target_link_libraries(${T_NAME} PRIVATE r20core Qt6::Test ${T_LIBS})
+  else()
+    target_link_libraries(${T_NAME} PRIVATE r20ui Qt6::Test ${T_LIBS})
+  endif()
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   set_tests_properties(${T_NAME} PROPERTIES
