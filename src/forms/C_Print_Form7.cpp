@@ -88,6 +88,10 @@ void TCF_Print_Form7::executa(const std::function<void(QObject *)> &handler, QOb
 {
     // Leaving the edited field runs its exit handler now, whatever it decides.
     if (QWidget *focused = focusWidget()) focused->clearFocus();
+    // Then no field is active: the form itself holds the focus, unless the exit handler took it back
+    // (a date it refused). So keys typed after the run (the preview closed, the print sent, a message
+    // answered) reach no filter, where Qt would otherwise give the window, active again, its first field.
+    if (!focusWidget()) setFocus(Qt::OtherFocusReason);
     if (BotaoClicado) throw platform::ui::SilentAbort();
     const QScopedValueRollback clicked(BotaoClicado, true);
     if (handler) handler(sender);

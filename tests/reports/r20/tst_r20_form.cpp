@@ -25,6 +25,11 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRadioButton>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QFileInfo>
+#include <QWindow>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTableView>
@@ -61,6 +66,18 @@ QStringList comboTexts(const QComboBox *combo)
     QStringList texts;
     for (int i = 0; i < combo->count(); ++i) texts << combo->itemText(i);
     return texts;
+}
+
+// Every value of the filter as one text, to see that nothing of it changed.
+QString filterText(const r20::R20Filtros &f)
+{
+    return QStringList{QString::number(f.linhaProducao), f.dataInicio.toString(Qt::ISODate), f.dataFim.toString(Qt::ISODate),
+                       QString::number(f.filtrarDataProducao), f.dataAbateInicio.toString(Qt::ISODate),
+                       f.dataAbateFim.toString(Qt::ISODate), QString::number(f.filtrarDataAbate),
+                       QString::number(f.traseiro), QString::number(f.pontaAgulha), QString::number(f.dianteiro),
+                       f.ordensProducao, f.destinos, QString::number(f.produto), QString::number(f.totalizarPorHabilitacao),
+                       QString::number(f.assinaturas), QString::number(f.quebraLoteEua), QString::number(f.opsSemSaida)}
+        .join(QLatin1Char('|'));
 }
 
 // Orders of the picker scenarios: 10, 11 and 14 programmed on the report day (lines 1, 2 and 2), 16
@@ -121,6 +138,8 @@ private slots:
     void ctrlEnterBreaksLinesInMemos();
     void pickerOpensOverTheForm();
     void focusFrameFromTheStart();
+    void keysAfterARunReachNoFilter_data();
+    void keysAfterARunReachNoFilter();
 
 private:
     // Shows the form on the report day (the dates of the scenarios) with the scenario's rows.
@@ -847,6 +866,64 @@ void tst_R20Form::focusFrameFromTheStart()
     form->dtDataInicio->setFocus(Qt::OtherFocusReason);
     const QImage unfocused = form->dblLinhaProducao->grab().toImage();
     QVERIFY(focused != unfocused);
+}
+
+// However a run ends (the preview closed, the print sent or cancelled, the message of a run that
+// failed), no field is active afterwards: a clerk who types on, say to correct a date, changes no
+// filter (on the first field the digits would pick a line by type-ahead). Tab then enters the first field.
+void tst_R20Form::keysAfterARunReachNoFilter_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("preview closed") << "preview";
+    QTest::newRow("print cancelled") << "cancel";
+    QTest::newRow("print sent to a PDF") << "pdf";
+    QTest::newRow("message of a failed run") << "message";
+}
+
+void tst_R20Form::keysAfterARunReachNoFilter()
+{
+    QFETCH(QString, way);
+    showOn(twoOrdersOnTwoLines);
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    // The clerk was typing a date when the run started.
+    form->dtDataFim->setFocus(Qt::TabFocusReason);
+    QTemporaryDir folder;
+    QToolButton *button = form->B_Visualiza;
+    if (way == QLatin1String("preview")) {
+        driver->expect<TCF_Preview7>([](TCF_Preview7 *preview) { preview->B_Sair->click(); });
+    } else if (way == QLatin1String("message")) {
+        form->edtOrdemProducao->setPlainText(QStringLiteral("10\n2x"));
+        driver->expectMessage();
+    } else {
+        button = form->B_Imprime;
+        driver->expect<platform::report::PrintDialog>([&](platform::report::PrintDialog *d) {
+            if (way == QLatin1String("cancel")) return d->reject();
+            d->findChild<QRadioButton *>(QStringLiteral("rbPdf"))->setChecked(true);
+            d->findChild<QLineEdit *>(QStringLiteral("edtFile"))->setText(folder.filePath(QStringLiteral("r20.pdf")));
+            d->accept();
+        });
+    }
+    const QString before = filterText(form->filtros());
+    button->click();
+    QVERIFY(driver->allHandled());
+    if (way == QLatin1String("pdf")) QVERIFY(QFileInfo(folder.filePath(QStringLiteral("r20.pdf"))).size() > 0);
+
+    // The window is active again (offscreen, no window manager does it) and the clerk types on,
+    // through the window as a keyboard does.
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    QWindow *keyboard = form->windowHandle();
+    for (const char c : QByteArray("16122026 d1x"))
+        QTest::keyClick(keyboard, c);
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_End, Qt::Key_Backspace, Qt::Key_Delete})
+        QTest::keyClick(keyboard, key);
+    QCOMPARE(filterText(form->filtros()), before);
+    QCOMPARE(form->dblLinhaProducao->currentText(), QStringLiteral("<Todas>"));
+    QVERIFY(form->isVisible());
+
+    QTest::keyClick(keyboard, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form->dblLinhaProducao);
 }
 
 QTEST_MAIN(tst_R20Form)
