@@ -11,6 +11,7 @@
 #include "platform/report/ui/PrintFlow.h"
 #include "platform/report/ui/ThumbnailList.h"
 #include "platform/report/ui/Viewer.h"
+#include "platform/ui/ModalDriver.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
@@ -93,6 +94,8 @@ private slots:
     void navigation();
     void lastPageWhileGenerating_data();
     void lastPageWhileGenerating();
+    void printAskedWhileGenerating_data();
+    void printAskedWhileGenerating();
     void zoom_data();
     void zoom();
     void scrollBox();
@@ -236,6 +239,50 @@ void tst_ReportViewer::lastPageWhileGenerating()
     QCOMPARE(m_viewer->absolutePageNo(), page);
     QCOMPARE(m_viewer->pageView()->page(), page - 1);
     QCOMPARE(m_viewer->statusText(), QStringLiteral("Página %1 de 5").arg(page));
+}
+
+// Print asked for while the pages are being made (Imprime, Ctrl+P): the status line says when it
+// will start, and the whole report prints once the last page is made; a run that stops early prints
+// nothing and says so.
+void tst_ReportViewer::printAskedWhileGenerating_data()
+{
+    QTest::addColumn<bool>("stopped");  // the run is stopped at the fourth page
+    QTest::newRow("run made to the end") << false;
+    QTest::newRow("run stopped") << true;
+}
+
+void tst_ReportViewer::printAskedWhileGenerating()
+{
+    QFETCH(bool, stopped);
+    const QString wait = QStringLiteral("A impressão começa quando a última página estiver pronta.");
+    int headers = 0;
+    bool printedAtOnce = true;
+    QStringList statuses;
+    m_list->report.pageHeader()->setBeforePrint([&](Band *) {
+        ++headers;
+        if (headers == 3) printedAtOnce = m_viewer->print();  // pages 1 and 2 are made
+        if (headers >= 3) statuses << m_viewer->statusText();
+        if (headers == 4 && stopped) m_viewer->cancel();
+    });
+    ModalDriver driver;
+    const QString file = m_dir.filePath(QStringLiteral("pedido-durante-a-geracao.pdf"));
+    QFile::remove(file);
+    if (!stopped) driver.expect<PrintDialog>([&](PrintDialog *d) { choosePdf(d, file); });
+    QCOMPARE(m_viewer->generate(), !stopped);
+    QVERIFY(!printedAtOnce);
+    for (const QString &status : statuses) QVERIFY2(status.endsWith(wait), qPrintable(status));
+    QCOMPARE(statuses.size(), stopped ? 2 : 3);
+    QCoreApplication::processEvents();  // the print starts from the event loop
+    QVERIFY(driver.allHandled());
+    QVERIFY2(driver.unexpected().isEmpty(), qPrintable(driver.unexpected().join('\n')));
+    if (stopped) {
+        QVERIFY(!QFileInfo::exists(file));
+        QCOMPARE(m_viewer->statusText(), QStringLiteral("Página 1 de 3 (geração interrompida); o relatório incompleto não foi impresso"));
+    } else {
+        QCOMPARE(pdfPages(file), 5);
+        QCOMPARE(headers, 5);  // printed from the pages on the screen, not made again
+        QCOMPARE(m_viewer->statusText(), QStringLiteral("Página 1 de 5"));
+    }
 }
 
 void tst_ReportViewer::zoom_data()

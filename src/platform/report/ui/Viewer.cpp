@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <utility>
 
 namespace platform::report {
 
@@ -127,7 +128,15 @@ void Viewer::pageArrived(int index)
     m_thumbnails->pagesAdded();
     if (m_followLast) showPage(pageCount());
     else if (m_page == 0 && pageCount() > 0) showPage(1, true);
-    if (m_generating) setStatus(QStringLiteral("Gerando página %1...").arg(index + 2));
+    if (m_generating) setStatus(generatingStatus(index + 2));
+}
+
+QString Viewer::generatingStatus(int nextPage) const
+{
+    QString status = nextPage > 0 ? QStringLiteral("Gerando página %1...").arg(nextPage) : m_status;
+    const QString note = QStringLiteral(" A impressão começa quando a última página estiver pronta.");
+    if (m_printWhenDone && !status.endsWith(note)) status += note;
+    return status;
 }
 
 void Viewer::pagesDone(bool complete)
@@ -141,7 +150,11 @@ void Viewer::pagesDone(bool complete)
     m_followLast = false;
     QString status = pageStatus();
     if (!complete && wasGenerating) status += QStringLiteral(" (geração interrompida)");
+    const bool printNow = std::exchange(m_printWhenDone, false);
+    if (printNow && !complete && wasGenerating) status += QStringLiteral("; o relatório incompleto não foi impresso");
     setStatus(status);
+    // From the event loop: the run that made the pages is over by then.
+    if (printNow && complete) QMetaObject::invokeMethod(this, [this] { print(); }, Qt::QueuedConnection);
 }
 
 QString Viewer::pageStatus() const
@@ -216,8 +229,15 @@ int Viewer::clientWidth() const { return m_view->viewport()->width(); }
 
 bool Viewer::print()
 {
-    if (m_generating || m_printing) {
-        QApplication::beep();  // the pages are still being made
+    if (m_generating) {
+        // Asked for while the pages are still being made: the whole report prints once the last
+        // one is there, and the status line says so until then.
+        m_printWhenDone = true;
+        setStatus(generatingStatus());
+        return false;
+    }
+    if (m_printing) {
+        setStatus(QStringLiteral("Imprimindo... (a impressão anterior ainda não terminou)"));
         return false;
     }
     m_printing = true;

@@ -66,7 +66,9 @@ public:
 
     // Prints what the viewer shows through the engine's print dialog (printer, PDF or archive file).
     // The report goes to the printer device for this and back to the screen afterwards; the pages
-    // shown stay as they are. Returns false when the user cancelled.
+    // shown stay as they are. Returns false when the user cancelled. Asked for while the pages are
+    // being made, it returns false at once and prints the whole report when the last page is made
+    // (the status line says so meanwhile); a run that stops early prints nothing.
     bool print();
 
     PageView *pageView() const { return m_view; }
@@ -87,6 +89,7 @@ private:
     void pageArrived(int index);
     void pagesDone(bool complete);
     QString pageStatus() const;
+    QString generatingStatus(int nextPage = 0) const;  // 0: the page under way stays as shown
 
     Report *m_report = nullptr;
     std::unique_ptr<ScreenDevice> m_screen;
@@ -100,6 +103,7 @@ private:
     bool m_generating = false;
     bool m_followLast = false;  // lastPage() during generation: show each page as it arrives
     bool m_printing = false;
+    bool m_printWhenDone = false;  // print() during generation: print once the last page is made
 };
 
 }  // namespace platform::report
