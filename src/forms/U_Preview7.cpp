@@ -5,7 +5,9 @@
 #include "platform/report/ui/Viewer.h"
 #include "platform/ui/FormFont.h"
 #include "platform/ui/Glyphs.h"
+#include "platform/Error.h"
 #include "platform/ui/HandlerDispatch.h"
+#include "platform/ui/MessageBoxes.h"
 #include "platform/ui/ToolButtons.h"
 
 #include <QAction>
@@ -14,6 +16,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -289,7 +292,16 @@ void TCF_Preview7::Execute(platform::report::Report *report)
 
 void TCF_Preview7::ExecuteArquivo(const QString &fileName)
 {
-    AbreArquivo(fileName);
+    try {
+        AbreArquivo(fileName);
+    } catch (const platform::Error &error) {
+        // Opened from the desktop, no terminal shows the caller's message: the reason shows where the
+        // window would have. Off screen nobody could answer the box, so there the caller alone reports it.
+        const QString system = QGuiApplication::platformName();
+        if (system != QLatin1String("offscreen") && system != QLatin1String("minimal"))
+            platform::ui::showError(nullptr, error.message());
+        throw;
+    }
     showMaximizedModal();
 }
 

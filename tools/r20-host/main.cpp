@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
+#include <QWidget>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <dlfcn.h>
@@ -73,6 +75,26 @@ bool fail(const Library &lib, const char *step)
     err << "r20-host: " << step << " falhou: " << QString::fromUtf8(lib.lastError()) << Qt::endl;
     return false;
 }
+
+// Ends the event loop once no window of the process shows any more. The library's forms are windows
+// of its hidden owner, which Qt's "last window closed" does not count, so closing the last of them
+// (Sair, the title bar) would otherwise leave the loop running and LibExit never called.
+class EndWithTheLastWindow : public QObject {
+public:
+    EndWithTheLastWindow() { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide && watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow())
+            QMetaObject::invokeMethod(this, [] {  // once the hide is done, and what it set off
+                const QWidgetList windows = QApplication::topLevelWidgets();
+                if (std::none_of(windows.begin(), windows.end(), [](QWidget *w) { return w->isVisible(); }))
+                    QCoreApplication::quit();
+            }, Qt::QueuedConnection);
+        return false;
+    }
+};
 
 template <typename Fn>
 Fn symbol(void *handle, const char *name)
@@ -259,7 +281,10 @@ int main(int argc, char **argv)
     } else if (ok && !parser.isSet(QStringLiteral("no-show"))) {
         const bool modeless = parser.isSet(QStringLiteral("modeless"));
         ok = lib.show(0, modeless ? 0 : 1) == 0 || fail(lib, "Ex_F_RRastreabilidadeSinteseDesossaV6");
-        if (ok && modeless) app->exec();
+        if (ok && modeless) {
+            const EndWithTheLastWindow ending;
+            app->exec();
+        }
     }
     const bool released = lib.libExit() == 0 || fail(lib, "LibExit");
     out << (ok && released ? "Biblioteca liberada." : "Biblioteca liberada após falha.") << Qt::endl;
