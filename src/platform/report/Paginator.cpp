@@ -137,14 +137,31 @@ void Paginator::emitItem(const PageItem &source, double dy)
         item.text = QString::number(m_pageNumber);
         const FontSpec &font = m_doc.fonts.at(item.font);
         const double w = m_gen.metrics().width(font, item.text);
-        // A number wider than its box starts at the box's left edge and runs on to the right, rather
-        // than into what stands before it (its caption).
-        if (w > item.rect.width()) item.origin.setX(item.rect.left());
-        else if (item.flags & PageItem::AlignRight) item.origin.setX(item.rect.right() - w);
+        if (item.flags & PageItem::AlignRight) item.origin.setX(item.rect.right() - w);
         else if (item.flags & PageItem::AlignCenter) item.origin.setX(item.rect.center().x() - w / 2);
         else item.origin.setX(item.rect.left());
+        makeRoomBefore(item, font);
     }
     m_page.items.append(std::move(item));
+}
+
+void Paginator::makeRoomBefore(const PageItem &number, const FontSpec &font)
+{
+    // The number keeps its place whatever its digits; the text on its line just before it (its
+    // caption) moves left as far as the number needs, so a clear gap always parts them.
+    const double gap = m_gen.metrics().width(font, QStringLiteral(" ")) / 2;
+    PageItem *caption = nullptr;
+    for (PageItem &item : m_page.items) {
+        if (item.kind != ItemKind::Text || qAbs(item.origin.y() - number.origin.y()) > 0.1) continue;
+        if (item.origin.x() >= number.origin.x()) continue;
+        if (!caption || item.origin.x() > caption->origin.x()) caption = &item;
+    }
+    if (!caption) return;
+    const double end = caption->origin.x() + m_gen.metrics().width(m_doc.fonts.at(caption->font), caption->text);
+    const double overlap = end + gap - number.origin.x();
+    if (overlap <= 0) return;
+    caption->origin.rx() -= overlap;
+    caption->rect.translate(-overlap, 0);
 }
 
 }  // namespace platform::report

@@ -27,6 +27,7 @@ private:
     double nextTopAfter(const Chunk &chunk, double offset) const;
     void emitRange(const Chunk &chunk, double from, double to, double dy);
     void emitItem(const PageItem &item, double dy);
+    void makeRoomBefore(const PageItem &number, const FontSpec &font);
 
     Generator &m_gen;
     Document &m_doc;

@@ -73,9 +73,9 @@ void TR20Layout::MontaRodape()
     ppSystemVariableEmissao = textBox<SystemVariable>(band, QStringLiteral("ppSystemVariableEmissao"), 145.0, 165.0,
                                                       19.8, footerFont, Qt::AlignLeft);
     ppSystemVariableEmissao->setVariable(SystemVariable::Variable::Date);
-    // The page number ends at 181.0 mm; at two digits it stands close after "Pag.:", as designed (the
-    // colon's and the digit's side bearings keep their ink apart). A longer number starts where two
-    // digits start and runs on to the right, so that it never runs into the caption.
+    // The page number ends at 181.0 mm whatever its digits; "Pag.:" stands at 170.4 mm while the
+    // number leaves it room and moves left, half a blank before the number, when it does not (from
+    // two digits on).
     ppLabel23 = label(band, QStringLiteral("ppLabel23"), QStringLiteral("Pag.:"), 170.4, 178.0, 19.8, footerFont);
     ppSystemVariable2 = textBox<SystemVariable>(band, QStringLiteral("ppSystemVariable2"), 177.45, 181.0, 19.8,
                                                 footerFont, Qt::AlignRight);

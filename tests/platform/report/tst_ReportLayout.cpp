@@ -6,6 +6,7 @@
 #include "platform/report/TextMetrics.h"
 
 #include <QtTest>
+#include <optional>
 
 using namespace reporttest;
 
@@ -131,6 +132,9 @@ void tst_ReportLayout::bandsLandOnPages()
 
 // A right-aligned page number ends at its box's right edge while it fits; a longer one starts at the
 // box's left edge and runs on to the right, so that it never runs into the caption before the box.
+// A right-aligned page number ends at its box's right edge whatever its digits; the caption before
+// it on its line stays where it stands while there is room and moves left, with a gap, when the
+// number needs the room.
 void tst_ReportLayout::pageNumberWiderThanItsBox()
 {
     auto ds = dataSet({"N"}, numberedRows(52 * 11 + 1));  // 12 pages of 52 rows
@@ -139,19 +143,31 @@ void tst_ReportLayout::pageNumberWiderThanItsBox()
     report.detail()->setHeight(5);
     addText(report.detail(), ds.get(), "N", 0, 0);
     report.pageFooter()->setHeight(10);
+    auto *caption = new Label(report.pageFooter(), "cap", "Pag.:");
+    caption->setGeometry(141.5, 2, 12, 5);  // room before one digit, not before two
     auto *number = new SystemVariable(report.pageFooter(), "pag", SystemVariable::Variable::PageNumber);
     number->setGeometry(150, 2, 2.5, 5);  // room for one digit
     number->setAlignment(Qt::AlignRight);
     auto doc = generate(report);
     QCOMPARE(doc->pageCount(), 12);
     TextMetrics metrics;
-    const double left = 12.7 + 150, right = left + 2.5;
+    const FontSpec font = doc->fonts.at(findOne(*doc, "1").item.font);
+    const double right = 12.7 + 150 + 2.5, gap = metrics.width(font, " ") / 2;
+    const double captionWidth = metrics.width(font, "Pag.:");
     for (int page : {1, 9, 10, 12}) {
         const Found f = findOne(*doc, QString::number(page));
         QCOMPARE(f.page, page);
-        const double width = metrics.width(doc->fonts.at(f.item.font), f.item.text);
-        if (page < 10) QVERIFY2(qAbs(f.item.origin.x() + width - right) < 0.01, qPrintable(QString::number(f.item.origin.x())));
-        else QVERIFY2(qAbs(f.item.origin.x() - left) < 0.01, qPrintable(QString::number(f.item.origin.x())));
+        const double numberLeft = f.item.origin.x();
+        QVERIFY2(qAbs(numberLeft + metrics.width(font, f.item.text) - right) < 0.01, qPrintable(QString::number(numberLeft)));
+        std::optional<PageItem> label;
+        for (const PageItem &item : doc->page(page - 1).items)
+            if (item.text == QLatin1String("Pag.:")) label = item;
+        QVERIFY(label);
+        const double designed = 12.7 + 141.5, fitted = numberLeft - gap - captionWidth;
+        QVERIFY2(qAbs(label->origin.x() - std::min(designed, fitted)) < 0.01, qPrintable(QString::number(label->origin.x())));
+        QVERIFY(label->origin.x() + captionWidth + gap <= numberLeft + 0.01);
+        QCOMPARE(label->rect.left(), label->origin.x());  // its box goes with it
+        QCOMPARE(qAbs(label->origin.x() - designed) < 0.01, page < 10);
     }
 }
 

@@ -5,8 +5,14 @@
 #include "R20LayoutFixture.h"
 
 #include "platform/report/DisplayFormat.h"
+#include "platform/report/PagePainter.h"
+#include "platform/report/PdfDevice.h"
 #include "platform/report/TextMetrics.h"
 
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace r20test;
@@ -70,6 +76,35 @@ QString textAt(const Document &doc, int page, double left, double top)
     return {};
 }
 
+// The first and last pixel columns with ink of one text item of `doc` painted alone, as the screen
+// paints it at `scale` pixels per mm on a 96 dpi screen.
+std::pair<int, int> inkColumns(const Document &doc, const PageItem &item, double scale)
+{
+    Document alone;
+    Page page;
+    PageItem copy = item;
+    copy.font = alone.fontIndex(doc.fonts.at(item.font));
+    page.items.append(copy);
+    alone.addPage(page);
+    QImage image(qCeil(210 * scale), qCeil(297 * scale), QImage::Format_RGB32);
+    image.setDotsPerMeterX(3780);
+    image.setDotsPerMeterY(3780);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PagePainter(alone).paint(painter, 0, QPointF(0, 0), scale);
+    painter.end();
+    const int top = qFloor(item.rect.top() * scale), bottom = std::min(image.height() - 1, qCeil(item.rect.bottom() * scale));
+    int first = -1, last = -1;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = top; y <= bottom; ++y)
+            if (qGray(image.pixel(x, y)) < 224) {  // ink, more than the faintest edge of antialiasing
+                if (first < 0) first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
 double number(const QString &text)
 {
     QString plain = text;
@@ -125,6 +160,7 @@ private slots:
     void totalsAreTheSumsOfTheirLines();
     void samplePlantHasNoOverlapOrClipping_data();
     void samplePlantHasNoOverlapOrClipping();
+    void pageNumberClearOfItsCaption();
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -694,16 +730,80 @@ void tst_R20Layout::samplePlantHasNoOverlapOrClipping()
     for (int k = 1; k < items.size(); ++k) {
         const Item &a = items[k - 1], &b = items[k];
         if (a.page != b.page || !near(a.item.origin.y(), b.item.origin.y(), 0.01)) continue;
-        // A page number of two digits or more stands close after "Pag.:", as designed: their advances
-        // overlap by up to 0.4 mm, the side bearings of the colon and the digit keep their ink apart.
-        const double designed = a.item.text == QLatin1String("Pag.:") ? 0.4 : 0.0;
-        QVERIFY2(a.right < b.item.origin.x() + designed + 0.01,
+        QVERIFY2(a.right < b.item.origin.x() + 0.01,
                  qPrintable(QString("page %1: \"%2\" runs into \"%3\"").arg(a.page).arg(a.item.text, b.item.text)));
     }
     // Nothing below the footer's last row or right of the margin.
     for (const Item &i : items) {
         QVERIFY(i.item.rect.bottom() < 297 - Margin + 0.01);
         QVERIFY2(i.right < Right + 0.01, qPrintable(i.item.text));
+    }
+}
+
+// A thousand orders, a page each: on every page the number ends at 181.0 mm and "Pag.:" ends before
+// it with a gap, in the page model and in the PDF's text as another program reads it.
+void tst_R20Layout::pageNumberClearOfItsCaption()
+{
+    R20MemoryRun run;
+    QList<Saida> rows;
+    for (qint64 op = 1; op <= 1000; ++op) rows += outputs(op, {"CHILE"}, 1);
+    run.setSaidas(rows);
+    QTemporaryDir folder;
+    const QString file = folder.filePath("mil.pdf");
+    {
+        PdfDevice pdf(file);
+        QVERIFY(run.report().generate(pdf));
+    }
+    auto doc = run.report().document();
+    QCOMPARE(doc->pageCount(), 1000);
+    const double gap = 0.3;  // mm between the caption's advance and the number's
+    for (int page : {1, 9, 10, 99, 100, 999, 1000}) {
+        Item caption, number;
+        for (const Item &i : textItems(*doc))
+            if (i.page == page && near(i.item.rect.top(), FooterTop + 19.8)) {
+                if (i.item.text == QLatin1String("Pag.:")) caption = i;
+                if (i.item.text == QString::number(page)) number = i;
+            }
+        QVERIFY2(near(number.right, PageNumberRight, 0.01), qPrintable(QString("page %1 ends at %2").arg(page).arg(number.right)));
+        QVERIFY2(caption.right + gap < number.item.origin.x(), qPrintable(QString("page %1").arg(page)));
+        QVERIFY(caption.item.origin.x() <= Margin + 170.4 + 0.01);  // moved left, never right
+        if (page < 10) QVERIFY(near(caption.item.origin.x(), Margin + 170.4, 0.01));
+    }
+    // On the screen, at every zoom, the caption's ink ends before the number's begins.
+    for (int page : {10, 100, 1000})
+        for (int zoom = 10; zoom <= 200; zoom += 5) {
+            const double scale = zoom / 100.0 * 96 / 25.4;  // pixels per mm on a 96 dpi screen
+            int captionEnd = -1, numberStart = -1;
+            for (const PageItem &item : doc->page(page - 1).items) {
+                if (item.text != QLatin1String("Pag.:") && item.text != QString::number(page)) continue;
+                if (!near(item.rect.top(), FooterTop + 19.8)) continue;
+                const auto [first, last] = inkColumns(*doc, item, scale);
+                if (item.text == QLatin1String("Pag.:")) captionEnd = last;
+                else numberStart = first;
+            }
+            QVERIFY2(captionEnd >= 0 && captionEnd < numberStart,
+                     qPrintable(QString("page %1 at %2%: caption ink to %3, number from %4").arg(page).arg(zoom).arg(captionEnd).arg(numberStart)));
+        }
+    for (int page : {1, 10, 100, 1000}) {
+        QProcess p;
+        p.start("pdftotext", {"-bbox", "-f", QString::number(page), "-l", QString::number(page), file, "-"});
+        QVERIFY(p.waitForFinished(60000));
+        const QString html = QString::fromUtf8(p.readAllStandardOutput());
+        // <word xMin="..." yMin="..." xMax="..." yMax="...">text</word>, in points
+        static const QRegularExpression word(R"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re");
+        double captionRight = -1, numberLeft = -1, numberRight = -1;
+        for (auto m = word.globalMatch(html); m.hasNext();) {
+            const auto w = m.next();
+            const double toMm = 25.4 / 72;
+            if (w.captured(3) == QLatin1String("Pag.:")) captionRight = w.captured(2).toDouble() * toMm;
+            if (w.captured(3) == QString::number(page) && w.captured(1).toDouble() * toMm > Margin + 160) {
+                numberLeft = w.captured(1).toDouble() * toMm;
+                numberRight = w.captured(2).toDouble() * toMm;
+            }
+        }
+        QVERIFY2(captionRight > 0 && numberLeft > 0, qPrintable(QString("page %1: %2").arg(page).arg(html.right(600))));
+        QVERIFY2(captionRight < numberLeft, qPrintable(QString("page %1: %2 / %3").arg(page).arg(captionRight).arg(numberLeft)));
+        QVERIFY2(near(numberRight, PageNumberRight, 0.05), qPrintable(QString("page %1 ends at %2").arg(page).arg(numberRight)));
     }
 }
 
