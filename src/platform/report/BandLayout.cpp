@@ -27,7 +27,7 @@ quint8 alignmentFlags(Qt::Alignment alignment)
 
 Chunk BandLayout::layoutBand(Band &band, double x, double width)
 {
-    Q_UNUSED(width);
+    m_right = x + width;
     Chunk out;
     const double growth = layoutComponents(band.components(), x, 0, out);
     const double design = band.height();
@@ -208,12 +208,19 @@ void BandLayout::addText(const TextComponent &c, const QString &text, const QRec
     const Qt::Alignment align = c.alignment();
     if (align & Qt::AlignRight) x = box.right() - w;
     else if (align & Qt::AlignHCenter) x = box.center().x() - w / 2;
-    if (c.autoSize()) rect = QRectF(x, box.top(), w, box.height());
+    bool clip = w > box.width() + 0.01;
+    if (c.autoSize()) {
+        // The box follows the text, but no further than the band's right edge: there it is cut, as a
+        // fixed box cuts its text, rather than printed past the margin.
+        rect = QRectF(x, box.top(), w, box.height());
+        clip = m_right > 0 && rect.right() > m_right + 0.01;
+        if (clip) rect.setRight(std::max(rect.left(), m_right));
+    }
 
     PageItem item;
     item.kind = ItemKind::Text;
     item.flags = extraFlags;
-    if (!c.autoSize() && w > box.width() + 0.01) item.flags |= PageItem::Clip;
+    if (clip) item.flags |= PageItem::Clip;
     item.font = quint16(m_gen.document().fontIndex(fontSpec));
     item.color = c.color().rgba();
     item.rect = rect;

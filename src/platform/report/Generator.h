@@ -76,6 +76,7 @@ private:
     QString textOf(Component &component);
 
     Generator &m_gen;
+    double m_right = 0;  // mm: the band's right edge (its column's), which no text grows past
 };
 
 }  // namespace platform::report

@@ -161,6 +161,7 @@ private slots:
     void samplePlantHasNoOverlapOrClipping_data();
     void samplePlantHasNoOverlapOrClipping();
     void pageNumberClearOfItsCaption();
+    void longOrderListCutAtTheMargin();
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -805,6 +806,30 @@ void tst_R20Layout::pageNumberClearOfItsCaption()
         QVERIFY2(captionRight < numberLeft, qPrintable(QString("page %1: %2 / %3").arg(page).arg(captionRight).arg(numberLeft)));
         QVERIFY2(near(numberRight, PageNumberRight, 0.05), qPrintable(QString("page %1 ends at %2").arg(page).arg(numberRight)));
     }
+}
+
+// 65 production orders typed: their line in the page header grows with its text as far as the right
+// margin and is cut there, as a fixed box cuts its text; the lines with room are not cut.
+void tst_R20Layout::longOrderListCutAtTheMargin()
+{
+    R20MemoryRun run;
+    run.setSaidas(outputs(600, {"CHILE"}, 1));
+    QStringList orders;
+    for (int op = 600; op < 665; ++op) orders << QString::number(op);
+    run.inputs.filtros.ordensProducao = orders.join('\n');
+    auto doc = generate(run);
+    int lines = 0;
+    for (const Item &i : textItems(*doc)) {
+        if (i.page != 1 || !near(i.item.rect.top(), Margin + 27.3)) continue;
+        ++lines;
+        QVERIFY2(i.item.text.startsWith("Ordem Produção: 600, 601, 602"), qPrintable(i.item.text));
+        QVERIFY(i.right > Right);  // the text is longer than the line...
+        QVERIFY(i.item.flags & PageItem::Clip);  // ...and painted cut
+        QVERIFY2(i.item.rect.right() <= Right + 0.01, qPrintable(QString::number(i.item.rect.right())));
+    }
+    QCOMPARE(lines, 1);
+    for (const Item &i : textItems(*doc))
+        if (i.item.text.startsWith("Linha de Produção: ")) QVERIFY(!(i.item.flags & PageItem::Clip));
 }
 
 QTEST_MAIN(tst_R20Layout)
