@@ -111,14 +111,19 @@ private slots:
         finished(xserver);
     }
 
-    // Closed with its own Sair (Alt+S), the only window of the program: the event loop ends and
-    // LibExit releases the library.
+    // A preview opened and closed leaves the form open and the program running; closed with its own
+    // Sair (Alt+S), the form is the last window: the event loop ends and LibExit releases the library.
     void modelessEndsWithItsLastWindow()
     {
         QProcess host;
         host.setProcessEnvironment(onDisplay());
         host.start(hostProgram(), {QStringLiteral("--conn"), dir.filePath(QStringLiteral("conn.txt")), QStringLiteral("--modeless")});
         QVERIFY(host.waitForStarted());
+        // The second preview shows only if the program went on after the first closed.
+        for (int preview = 0; preview < 2; ++preview) {
+            QVERIFY(pressIn(QStringLiteral("^R20 - Rastreabilidade"), QStringLiteral("alt+v")));
+            QVERIFY2(pressIn(QStringLiteral("^Visualização$"), QStringLiteral("Escape")), "no preview");
+        }
         QVERIFY(pressIn(QStringLiteral("^R20 - Rastreabilidade"), QStringLiteral("alt+s")));
         QVERIFY2(finished(host), "r20-host --modeless still running after its form closed");
         const QString err = QString::fromUtf8(host.readAllStandardError());

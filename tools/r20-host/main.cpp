@@ -76,12 +76,17 @@ bool fail(const Library &lib, const char *step)
     return false;
 }
 
-// Ends the event loop once no window of the process shows any more. The library's forms are windows
-// of its hidden owner, which Qt's "last window closed" does not count, so closing the last of them
-// (Sair, the title bar) would otherwise leave the loop running and LibExit never called.
+// Ends the event loop once no window of the process shows any more, in place of Qt's own rule. That
+// rule counts no window of the library's hidden owner: closing the form (Sair, the title bar) left the
+// loop running and LibExit never called, while closing a preview, a window of its own, ended the
+// loop with the form still open.
 class EndWithTheLastWindow : public QObject {
 public:
-    EndWithTheLastWindow() { qApp->installEventFilter(this); }
+    EndWithTheLastWindow()
+    {
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+        qApp->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
