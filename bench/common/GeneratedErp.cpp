@@ -20,13 +20,14 @@ QByteArray stampOf(const erp::sample::SampleOptions &options)
     QFile program(QCoreApplication::applicationFilePath());
     if (program.open(QIODevice::ReadOnly)) hash.addData(&program);
     for (const QString &schema : erp::storedSchemas()) hash.addData(erp::schemaDdl(schema).toUtf8());
-    hash.addData(QStringLiteral("%1|%2|%3|%4|%5|%6")
+    hash.addData(QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
                      .arg(options.days)
                      .arg(options.seed)
                      .arg(options.lastDay.toString(Qt::ISODate))
                      .arg(options.ordersPerDay)
                      .arg(options.lotsPerOrder)
                      .arg(options.weighingsPerOrder)
+                     .arg(options.timesOfDay)
                      .toUtf8());
     return hash.result().toHex();
 }

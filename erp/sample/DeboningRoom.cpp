@@ -144,14 +144,16 @@ void DeboningRoom::runOrder(const QDate &day, int orderIndex, int linha, int emp
 {
     const int familia = kFamilyPattern[orderIndex % std::size(kFamilyPattern)];
     const qint64 tabela = ++m_plant.ids.tabelaPcp;
+    // The order is scheduled for, and its entry records opened at, its start in the shift.
+    const int start = m_plant.timeOfDay(kShiftStart, kShiftStart + kShiftLength - 3 * 3600);
     m_plant.tables.tabelaPcp.add({tabela, linha, familia,
                                   QStringLiteral("%1 - %2").arg(QString::fromUtf8(recipeOf(familia).descricao),
                                                                 day.toString(QStringLiteral("dd/MM/yyyy"))),
-                                  QStringLiteral("P"), dayText(day), QStringLiteral("F")});
+                                  QStringLiteral("P"), m_plant.moment(day, start), QStringLiteral("F")});
     const QList<Item> items = planItems(tabela, day, familia, empresa);
-    weighIn(tabela, day, familia, empresa);
+    weighIn(tabela, day, m_plant.moment(day, start), familia, empresa);
     if (withOutputs)
-        packOut(tabela, day, familia, linha, empresa, items);
+        packOut(tabela, day, start, familia, linha, empresa, items);
 }
 
 QList<DeboningRoom::Item> DeboningRoom::planItems(qint64 tabela, const QDate &day, int familia, int empresa)
@@ -172,7 +174,8 @@ QList<DeboningRoom::Item> DeboningRoom::planItems(qint64 tabela, const QDate &da
             item.weight = double(cut.share) / count;
             // The raw material's slaughter date and code, when the planner captured them.
             const QDate abate = day.addDays(-1);
-            item.dataAbate = random.chance(0.8) ? QVariant(dayText(abate)) : QVariant();
+            item.abate = m_plant.moment(abate, m_plant.timeOfDay(kSlaughterStart, kSlaughterEnd));
+            item.dataAbate = random.chance(0.8) ? QVariant(item.abate) : QVariant();
             const double coded = random.real();
             const QVariant code = coded < 0.25   ? QVariant(rastreabilidade(companySif(empresa), abate, true))
                                   : coded < 0.35 ? QVariant(rastreabilidade(0, abate, false))
@@ -188,23 +191,22 @@ QList<DeboningRoom::Item> DeboningRoom::planItems(qint64 tabela, const QDate &da
 }
 
 // The order's entry records and the quarters weighed into them.
-void DeboningRoom::weighIn(qint64 tabela, const QDate &day, int familia, int empresa)
+void DeboningRoom::weighIn(qint64 tabela, const QDate &day, const QString &opened, int familia, int empresa)
 {
     SampleRandom &random = m_plant.random;
     SlaughterFloor *floor = m_floors.value(empresa);
     ReceptionDock *dock = m_docks.value(empresa);
-    const QString date = dayText(day);
     qint64 own = 0, received = 0;
     if (floor) {
         own = ++m_plant.ids.ordemProducao;
-        m_plant.tables.ordemProducao.add({own, tabela, kOwnSlaughter, date,
+        m_plant.tables.ordemProducao.add({own, tabela, kOwnSlaughter, opened,
                                           random.chance(0.8) ? QVariant(QStringLiteral("CSI-%1").arg(own, 7, 10, QLatin1Char('0')))
                                                              : QVariant(),
                                           QVariant()});
     }
     if (dock && (!floor || random.chance(0.3))) {
         received = ++m_plant.ids.ordemProducao;
-        m_plant.tables.ordemProducao.add({received, tabela, kOtherPlant, date,
+        m_plant.tables.ordemProducao.add({received, tabela, kOtherPlant, opened,
                                           QStringLiteral("CSN-%1").arg(received, 7, 10, QLatin1Char('0')),
                                           dock->originSif(day)});
     }
@@ -222,14 +224,17 @@ void DeboningRoom::weighIn(qint64 tabela, const QDate &day, int familia, int emp
     }
 }
 
-void DeboningRoom::packOut(qint64 tabela, const QDate &day, int familia, int linha, int empresa,
+void DeboningRoom::packOut(qint64 tabela, const QDate &day, int start, int familia, int linha, int empresa,
                            const QList<Item> &items)
 {
     SampleRandom &random = m_plant.random;
     double total = 0;
     for (const Item &item : items) total += item.weight;
     const int boxes = m_plant.context.options.lotsPerOrder;
-    // Some orders run past midnight: their last boxes carry the next day's date.
+    // The boxes of a day carry the order's packing start, so that they stay one production of the
+    // order that day. Some orders run past midnight: their last boxes carry the next day's date.
+    const QString packed = m_plant.moment(day, start + m_plant.timeOfDay(20 * 60, 90 * 60));
+    const QString packedOvernight = m_plant.moment(day.addDays(1), m_plant.timeOfDay(5 * 60, 2 * 3600));
     const int overnightFrom = random.chance(0.05) ? boxes - boxes / 10 : boxes;
     for (int b = 0; b < boxes; ++b) {
         double pick = random.real() * total;
@@ -241,29 +246,31 @@ void DeboningRoom::packOut(qint64 tabela, const QDate &day, int familia, int lin
                 break;
             }
         }
-        packBox(tabela, day, b < overnightFrom ? day : day.addDays(1), familia, linha, empresa, *chosen, b);
+        packBox(tabela, day, b < overnightFrom ? packed : packedOvernight, familia, linha, empresa, *chosen, b);
     }
 
     // A few boxes come back from customers, and a few arrive from other plants and are registered
     // on the order: neither counts as the order's production.
     const int sequencial = m_plant.sequencial(cutOf(familia, items.first().cut).codigo);
-    const QString date = dayText(day);
     if (random.chance(0.3)) {
         for (int r = int(random.between(1, 3)); r > 0; --r) {
+            const QString returned = m_plant.moment(day, m_plant.timeOfDay(kShiftStart, kShiftStart + kShiftLength));
+            const QString abate = m_plant.moment(day.addDays(-1), m_plant.timeOfDay(kSlaughterStart, kSlaughterEnd));
             m_plant.tables.loteEntrada.add({++m_plant.ids.loteEntrada, tabela, items.first().id, linha, sequencial,
-                                            empresa, QStringLiteral("DEV"), date, dayText(day.addDays(-1)), 10, 25.0,
+                                            empresa, QStringLiteral("DEV"), returned, abate, 10, 25.0,
                                             QVariant(), QVariant(), QVariant(), ++m_plant.ids.devolucao});
         }
     }
     if (ReceptionDock *dock = m_docks.value(empresa); dock && random.chance(0.2)) {
         const qint64 received = dock->boxItem(day, sequencial);
+        const QString abate = m_plant.moment(day.addDays(-2), m_plant.timeOfDay(kSlaughterStart, kSlaughterEnd));
         m_plant.tables.loteEntrada.add({++m_plant.ids.loteEntrada, tabela, items.first().id, linha, sequencial, empresa,
-                                        QStringLiteral("REC"), date, dayText(day.addDays(-2)), 10, 25.0,
+                                        QStringLiteral("REC"), dock->receivedAt(day), abate, 10, 25.0,
                                         dock->originSif(day), QVariant(), received, QVariant()});
     }
 }
 
-void DeboningRoom::packBox(qint64 tabela, const QDate &day, const QDate &producao, int familia, int linha,
+void DeboningRoom::packBox(qint64 tabela, const QDate &day, const QString &producao, int familia, int linha,
                            int empresa, const Item &item, int boxIndex)
 {
     SampleRandom &random = m_plant.random;
@@ -280,9 +287,7 @@ void DeboningRoom::packBox(qint64 tabela, const QDate &day, const QDate &produca
     const qint64 lote = ++m_plant.ids.loteEntrada;
     const int sequencial = m_plant.sequencial(cut.codigo);
     m_plant.tables.loteEntrada.add({lote, tabela, item.id, linha, sequencial, empresa, QStringLiteral("PRO"),
-                                    dayText(producao),
-                                    item.dataAbate.isNull() ? QVariant(dayText(day.addDays(-1))) : item.dataAbate,
-                                    quantidade, peso, QVariant(), QVariant(), QVariant(), QVariant()});
+                                    producao, item.abate, quantidade, peso, QVariant(), QVariant(), QVariant(), QVariant()});
     const int seconds = kShiftStart + 1800 + int(qint64(boxIndex) * kShiftLength / m_plant.context.options.lotsPerOrder);
     if (item.usMarket) {
         labelUsBox(lote, sequencial, day, seconds);

@@ -27,7 +27,8 @@ private:
         int cut = 0;  // index in the family's recipe
         bool usMarket = false;
         double weight = 0;  // share of the order's boxes
-        QVariant dataAbate;
+        QString abate;       // the raw material's slaughter date, as its boxes carry it
+        QVariant dataAbate;  // the same, when the planner captured it
     };
     struct SeparationRun {
         qint64 id = 0;
@@ -38,9 +39,10 @@ private:
     void loadSalesOrders();
     void runOrder(const QDate &day, int orderIndex, int linha, int empresa, bool withOutputs);
     QList<Item> planItems(qint64 tabela, const QDate &day, int familia, int empresa);
-    void weighIn(qint64 tabela, const QDate &day, int familia, int empresa);
-    void packOut(qint64 tabela, const QDate &day, int familia, int linha, int empresa, const QList<Item> &items);
-    void packBox(qint64 tabela, const QDate &day, const QDate &producao, int familia, int linha, int empresa,
+    void weighIn(qint64 tabela, const QDate &day, const QString &opened, int familia, int empresa);
+    void packOut(qint64 tabela, const QDate &day, int start, int familia, int linha, int empresa,
+                 const QList<Item> &items);
+    void packBox(qint64 tabela, const QDate &day, const QString &producao, int familia, int linha, int empresa,
                  const Item &item, int boxIndex);
     void labelUsBox(qint64 lote, int sequencial, const QDate &day, int secondsOfDay);
     SalesOrder pickSalesOrder(int empresa, const QDate &day);

@@ -27,6 +27,18 @@ void Plant::startDay(const QDate &day)
     random = context.random(QStringLiteral("desossa ") + date);
     slaughterRandom = context.random(QStringLiteral("abate ") + date);
     receptionRandom = context.random(QStringLiteral("recepcao ") + date);
+    clockRandom = context.random(QStringLiteral("horarios ") + date);
+}
+
+QString Plant::moment(const QDate &day, int secondsOfDay) const
+{
+    return context.options.timesOfDay ? momentText(day, secondsOfDay) : dayText(day);
+}
+
+int Plant::timeOfDay(int earliest, int latest)
+{
+    if (!context.options.timesOfDay) return earliest;
+    return int(clockRandom.between(earliest / 60, latest / 60)) * 60;
 }
 
 PlantTables::PlantTables(sqlite3 *db)

@@ -28,6 +28,9 @@ using QuarterPool = std::deque<QuarterPiece>;
 QString dayText(const QDate &day);
 QString momentText(const QDate &day, int secondsOfDay);
 
+// The slaughter line's shift (seconds of the day).
+inline constexpr int kSlaughterStart = 4 * 3600, kSlaughterEnd = 16 * 3600;
+
 // One prepared insert per production table, in the column order of its add().
 class PlantTables {
 public:
@@ -65,7 +68,17 @@ struct Plant {
     SampleRandom random{0}, slaughterRandom{0}, receptionRandom{0};
     void startDay(const QDate &day);
 
+    // A date of a column that holds a time of day in a plant's ERP: `day` at `secondsOfDay` when the
+    // plant writes times of day, else the day at midnight.
+    QString moment(const QDate &day, int secondsOfDay) const;
+    // A time of day in [earliest, latest], in whole minutes, when the plant writes times of day; else
+    // `earliest`, drawing nothing. The times have a stream of their own, so that the rows, ids and
+    // weights are the same with times of day or without.
+    int timeOfDay(int earliest, int latest);
+
     int sequencial(int codigoProduto) const { return sequencialOf.value(codigoProduto); }
+
+    SampleRandom clockRandom{0};  // timeOfDay()'s
 };
 
 }  // namespace erp::sample

@@ -34,6 +34,11 @@ QuarterPiece ReceptionDock::take(QuarterKind kind, const QDate &day)
     return piece;
 }
 
+QString ReceptionDock::receivedAt(const QDate &day) const
+{
+    return m_plant.moment(day, m_receptionTime);
+}
+
 qint64 ReceptionDock::boxItem(const QDate &day, int sequencialProduto)
 {
     const int boxes = int(m_plant.receptionRandom.between(10, 40));
@@ -47,8 +52,9 @@ qint64 ReceptionDock::reception(const QDate &day)
     SampleRandom &random = m_plant.receptionRandom;
     m_reception = ++m_plant.ids.recepcaoProduto;
     m_receptionDay = day.toJulianDay();
+    m_receptionTime = m_plant.timeOfDay(7 * 3600, 11 * 3600);
     const int destino = kReceptionDestinations[random.between(0, std::size(kReceptionDestinations) - 1)];
-    m_plant.tables.recepcaoProduto.add({m_reception, m_empresa, momentText(day, 7 * 3600),
+    m_plant.tables.recepcaoProduto.add({m_reception, m_empresa, momentText(day, m_receptionTime),
                                         QStringLiteral("NF-%1").arg(m_reception, 8, 10, QLatin1Char('0')), destino});
     return m_reception;
 }
@@ -76,8 +82,9 @@ void ReceptionDock::receiveQuarters(QuarterKind kind, const QDate &day)
     const int sequencial = m_plant.sequencial(codigo);
     const qint64 item = receptionItem(reception(day), day, sequencial, kQuartersPerItem,
                                       kQuartersPerItem * kQuarterWeight[int(kind)]);
-    const QString abate = dayText(day.addDays(-2));
-    const QString produced = dayText(day.addDays(-1));
+    // The sender's slaughter and quartering of the item's quarters.
+    const QString abate = m_plant.moment(day.addDays(-2), m_plant.timeOfDay(kSlaughterStart, kSlaughterEnd));
+    const QString produced = m_plant.moment(day.addDays(-1), m_plant.timeOfDay(kSlaughterStart, kSlaughterEnd));
     const int sif = originSif(day);
     for (int i = 0; i < kQuartersPerItem; ++i) {
         const double peso = qRound(kQuarterWeight[int(kind)] * (0.9 + random.real() * 0.2) * 1000) / 1000.0;
@@ -88,7 +95,7 @@ void ReceptionDock::receiveQuarters(QuarterKind kind, const QDate &day)
         // Most received quarters are registered at quartering on arrival; the rest go straight in.
         if (random.chance(0.7))
             m_plant.tables.quarteio.add({++m_plant.ids.quarteio, lote, QVariant(), int(random.between(1, 2)),
-                                         dayText(day)});
+                                         receivedAt(day)});
         m_stock[int(kind)].push_back({lote, 0, sequencial, peso});
     }
 }

@@ -19,6 +19,8 @@ public:
 
     // An item of boxed product received on `day` (ITEM_RECEPCAO_PRODUTO).
     qint64 boxItem(const QDate &day, int sequencialProduto);
+    // When the day's reception arrived, as a date of a lot registered on arrival.
+    QString receivedAt(const QDate &day) const;
 
 private:
     qint64 reception(const QDate &day);
@@ -31,6 +33,7 @@ private:
     QuarterPool m_stock[kQuarterKinds];
     qint64 m_receptionDay = 0;  // Julian day of m_reception
     qint64 m_reception = 0;
+    int m_receptionTime = 0;    // its time of day
 };
 
 }  // namespace erp::sample

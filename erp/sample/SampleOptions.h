@@ -21,6 +21,10 @@ struct SampleOptions {
     int ordersPerDay = 20;
     int lotsPerOrder = 250;
     int weighingsPerOrder = 200;
+    // Times of day in the date columns that hold one in a plant's ERP (lot production, slaughter,
+    // scheduling, entry records, reception); otherwise those dates stand at midnight, as the demo's
+    // do. Either way the same seed gives the same rows, ids and weights.
+    bool timesOfDay = false;
 
     std::function<void(const QString &)> progress;  // told what is being written, when set
 };

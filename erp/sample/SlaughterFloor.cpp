@@ -21,6 +21,8 @@ constexpr int kSerrote = 1001, kCapote = 1002, kPontaDeAgulha = 1003, kDianteiro
 constexpr double kShare[kQuarterKinds] = {0.48, 0.14, 0.38};
 
 constexpr int kMaturationDays = 4;  // a maturation lot is slaughtered this many days before deboning
+constexpr int kSecondsPerHead = 30;   // the line's pace
+constexpr int kLastMinute = 23 * 3600 + 59 * 60;
 
 int pickDestination(SampleRandom &random)
 {
@@ -60,10 +62,15 @@ void SlaughterFloor::slaughterLot(const QDate &day)
     const QDate abate = day.addDays(maturacao ? -kMaturationDays : -1);
     const int destino = pickDestination(random);
     const int animals = int(random.between(40, 80));
-    m_plant.tables.loteAbate.add({lote, m_empresa, ++m_lotNumber[abate.toJulianDay()], dayText(abate), destino, animals});
+    // The line starts a lot where the one before it that day ended. The lot's moment is its
+    // carcasses' and their quarters', as the floor writes them.
+    int &slaughtered = m_slaughterTime[abate.toJulianDay()];
+    const QString moment = m_plant.moment(abate, qMin(kSlaughterStart + slaughtered, kLastMinute));
+    slaughtered += animals * kSecondsPerHead;
+    m_plant.tables.loteAbate.add({lote, m_empresa, ++m_lotNumber[abate.toJulianDay()], moment, destino, animals});
     const qint64 abertura = chamberOpening(day, maturacao);
     for (int i = 0; i < animals; ++i)
-        slaughterCarcass(lote, abate, destino, random.chance(0.95) ? abertura : 0);
+        slaughterCarcass(lote, abate, moment, destino, random.chance(0.95) ? abertura : 0);
 }
 
 // After inspection most carcasses are classified: to the lot's habilitation or, when they fail it,
@@ -73,7 +80,8 @@ int SlaughterFloor::finalProvenance(int destino)
     return m_plant.slaughterRandom.chance(0.8) ? destino : (m_plant.slaughterRandom.chance(0.5) ? LG : MI);
 }
 
-void SlaughterFloor::slaughterCarcass(qint64 lote, const QDate &abate, int destino, qint64 abertura)
+void SlaughterFloor::slaughterCarcass(qint64 lote, const QDate &abate, const QString &moment, int destino,
+                                      qint64 abertura)
 {
     SampleRandom &random = m_plant.slaughterRandom;
     QVariant final, finalB;
@@ -84,7 +92,7 @@ void SlaughterFloor::slaughterCarcass(qint64 lote, const QDate &abate, int desti
     }
     const double carcass = 230 + random.real() * 100;
     const qint64 registro = ++m_plant.ids.registroAbate;
-    m_plant.tables.registroAbate.add({registro, lote, dayText(abate), ++m_sequence[abate.toJulianDay()],
+    m_plant.tables.registroAbate.add({registro, lote, moment, ++m_sequence[abate.toJulianDay()],
                                       qRound(carcass * 1000) / 1000.0, final, finalB});
     if (abertura)
         m_plant.tables.aberturaCamaraItem.add({++m_plant.ids.aberturaCamaraItem, abertura, registro});
@@ -92,7 +100,6 @@ void SlaughterFloor::slaughterCarcass(qint64 lote, const QDate &abate, int desti
     const SlaughterOrder &order = slaughterOrder(abate);
     const int traseiro = random.chance(0.8) ? kSerrote : kCapote;
     const int products[kQuarterKinds] = {traseiro, kPontaDeAgulha, kDianteiro};
-    const QString abateText = dayText(abate);
     for (int banda = 1; banda <= 2; ++banda) {
         for (int kind = 0; kind < kQuarterKinds; ++kind) {
             const double peso = qRound(carcass / 2 * kShare[kind] * (0.95 + random.real() * 0.1) * 1000) / 1000.0;
@@ -101,9 +108,9 @@ void SlaughterFloor::slaughterCarcass(qint64 lote, const QDate &abate, int desti
             const qint64 loteEntrada = ++m_plant.ids.loteEntrada;
             const int sequencial = m_plant.sequencial(products[kind]);
             m_plant.tables.loteEntrada.add({loteEntrada, order.tabela, order.itemOf.value(products[kind]), m_linha,
-                                            sequencial, m_empresa, QStringLiteral("PRO"), abateText, abateText, 1,
+                                            sequencial, m_empresa, QStringLiteral("PRO"), moment, moment, 1,
                                             peso, QVariant(), procedencia, QVariant(), QVariant()});
-            m_plant.tables.quarteio.add({++m_plant.ids.quarteio, loteEntrada, registro, banda, abateText});
+            m_plant.tables.quarteio.add({++m_plant.ids.quarteio, loteEntrada, registro, banda, moment});
             m_chamber[kind].push_back({loteEntrada, registro, sequencial, peso});
         }
     }
@@ -116,14 +123,15 @@ const SlaughterFloor::SlaughterOrder &SlaughterFloor::slaughterOrder(const QDate
     if (it != m_orders.end()) return *it;
     SlaughterOrder order;
     order.tabela = ++m_plant.ids.tabelaPcp;
-    const QString day = dayText(abate);
+    // Scheduled for the start of the slaughter shift; its items are the day's quarters.
+    const QString start = m_plant.moment(abate, kSlaughterStart);
     m_plant.tables.tabelaPcp.add({order.tabela, m_linha, QVariant(),
                                   QStringLiteral("ABATE E QUARTEIO %1").arg(abate.toString(QStringLiteral("dd/MM/yyyy"))),
-                                  QStringLiteral("P"), day, QStringLiteral("F")});
+                                  QStringLiteral("P"), start, QStringLiteral("F")});
     for (int codigo : {kSerrote, kCapote, kPontaDeAgulha, kDianteiro}) {
         const qint64 item = ++m_plant.ids.itemTabelaPcp;
-        m_plant.tables.itemTabelaPcp.add({item, order.tabela, m_plant.sequencial(codigo), QVariant(), m_empresa, day,
-                                          day, QVariant(), QVariant()});
+        m_plant.tables.itemTabelaPcp.add({item, order.tabela, m_plant.sequencial(codigo), QVariant(), m_empresa,
+                                          dayText(abate), start, QVariant(), QVariant()});
         order.itemOf.insert(codigo, item);
     }
     return *m_orders.insert(abate.toJulianDay(), order);

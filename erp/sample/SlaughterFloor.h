@@ -21,7 +21,7 @@ private:
     };
 
     void slaughterLot(const QDate &day);
-    void slaughterCarcass(qint64 lote, const QDate &abate, int destino, qint64 abertura);
+    void slaughterCarcass(qint64 lote, const QDate &abate, const QString &moment, int destino, qint64 abertura);
     int finalProvenance(int destino);
     const SlaughterOrder &slaughterOrder(const QDate &abate);
     qint64 chamberOpening(const QDate &day, bool maturacao);
@@ -33,6 +33,7 @@ private:
     QHash<qint64, SlaughterOrder> m_orders;  // by slaughter day (Julian)
     QHash<qint64, int> m_sequence;           // last SEQUENCIA_ABATE by slaughter day
     QHash<qint64, int> m_lotNumber;          // last NUMERO_LOTE by slaughter day
+    QHash<qint64, int> m_slaughterTime;      // seconds the line has worked, by slaughter day
     QHash<qint64, qint64> m_openings;        // by deboning day and maturation
 };
 

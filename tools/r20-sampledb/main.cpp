@@ -1,7 +1,7 @@
 // r20-sampledb: creates a sample ERP folder for the embedded engine (the demo, manual tests and the
 // benchmarks).
 //   r20-sampledb --out DIR [--force] [--connection FILE] [--days N] [--until YYYY-MM-DD] [--seed S]
-//                [--orders-per-day N] [--lots-per-order N] [--weighings-per-order N]
+//                [--orders-per-day N] [--lots-per-order N] [--weighings-per-order N] [--times-of-day]
 // The demo account and the role password come from the connection text (erp/demo-connection.txt by
 // default), so the tool itself holds no password.
 #include "erp/ErpFolder.h"
@@ -92,7 +92,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption weighings(QStringLiteral("weighings-per-order"),
                                        QStringLiteral("Pesagens de quartos por ordem."), QStringLiteral("N"),
                                        QString::number(defaults.weighingsPerOrder));
-    parser.addOptions({out, force, connection, days, until, seed, orders, lots, weighings});
+    const QCommandLineOption timesOfDay(QStringLiteral("times-of-day"),
+                                        QStringLiteral("Grava a hora do dia nas datas que a têm no ERP de uma planta "
+                                                       "(produção dos lotes, abate, programação, recepção); sem esta "
+                                                       "opção elas ficam à meia-noite."));
+    parser.addOptions({out, force, connection, days, until, seed, orders, lots, weighings, timesOfDay});
     parser.process(app);
 
     if (!parser.isSet(out)) {
@@ -114,6 +118,7 @@ int main(int argc, char *argv[])
     try {
         options.folder = parser.value(out);
         options.force = parser.isSet(force);
+        options.timesOfDay = parser.isSet(timesOfDay);
         options.login = erp::readConnectionFile(parser.value(connection));
         options.progress = [](const QString &step) { std::fprintf(stderr, "%s\n", qUtf8Printable(step)); };
         QElapsedTimer timer;
