@@ -5,10 +5,12 @@
 #include "erp/PasswordHash.h"
 #include "platform/db/embedded/SqliteStatement.h"
 #include "erp/ErpTestFolder.h"
+#include "support/ScopedTimeZone.h"
 
 #include <QDirIterator>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 using erp::ErpFolder;
@@ -50,6 +52,65 @@ QStringList dump(const QString &folder)
     return rows;
 }
 
+// The same rows with every date cut to its day: what "the same data but for the times of day" means.
+QStringList withoutTimesOfDay(QStringList rows)
+{
+    static const QRegularExpression time(QStringLiteral("(\\d{4}-\\d\\d-\\d\\d) \\d\\d:\\d\\d:\\d\\d"));
+    for (QString &row : rows)
+        row.replace(time, QStringLiteral("\\1"));
+    rows.sort();
+    return rows;
+}
+
+// A small plant of a few days, with times of day or without.
+erp::sample::SampleOptions smallPlant(bool timesOfDay, const QDate &lastDay = QDate(2024, 3, 5))
+{
+    erp::sample::SampleOptions options;
+    options.seed = 1;  // three orders run past midnight
+    options.days = 4;
+    options.lastDay = lastDay;
+    options.ordersPerDay = 6;
+    options.lotsPerOrder = 20;
+    options.weighingsPerOrder = 30;
+    options.timesOfDay = timesOfDay;
+    return options;
+}
+
+const ErpTestFolder &plainPlant()
+{
+    static const ErpTestFolder erp(smallPlant(false));
+    return erp;
+}
+
+const ErpTestFolder &timedPlant()
+{
+    static const ErpTestFolder erp(smallPlant(true));
+    return erp;
+}
+
+qlonglong countIn(const ErpTestFolder &erp, const QString &sql)
+{
+    ErpFolder folder(erp.folder());
+    return queryValue(folder.handle(), sql).toLongLong();
+}
+
+// Every DATE column of the stored ERP schemas (the accounts' excepted), as SCHEMA.TABLE.COLUMN.
+QStringList dateColumns(const QString &folder)
+{
+    ErpFolder erp(folder);
+    QStringList columns;
+    for (const QString &schema : erp::storedSchemas()) {
+        if (schema == QLatin1String(erp::kSecuritySchema)) continue;
+        platform::db::embedded::SqliteStatement select(
+            erp.handle(), QStringLiteral("SELECT T.NAME, C.NAME FROM %1.sqlite_master T, pragma_table_info(T.NAME, '%1') C "
+                                         "WHERE T.TYPE = 'table' AND C.TYPE = 'DATE'").arg(schema));
+        while (select.step())
+            columns << schema + QLatin1Char('.') + select.value(0).toString() + QLatin1Char('.') + select.value(1).toString();
+    }
+    columns.sort();
+    return columns;
+}
+
 // Tables of the stored ERP schemas (SYS excepted) on which ZELTA_USER holds no SELECT.
 QString ungrantedTablesSql()
 {
@@ -78,6 +139,13 @@ private slots:
     void noPasswordStoredInClear();
     void sameSeedGivesSameData();
     void productionFollowsItsOptions();
+    void dateColumnsHoldTheirTimes_data();
+    void dateColumnsHoldTheirTimes();
+    void timesOfDayKeepRowsIdsAndWeights();
+    void timedPlantKeepsTheReportsShape_data();
+    void timedPlantKeepsTheReportsShape();
+    void dayWhoseMidnightTheClockSkipped_data();
+    void dayWhoseMidnightTheClockSkipped();
     void existingErpKeptWithoutForce();
     void forceReplacesOnlyTheErp();
     void failedGenerationLeavesNothing();
@@ -282,6 +350,181 @@ void tst_ErpSampleDb::productionFollowsItsOptions()
     QCOMPARE(count("SELECT COUNT(*) - COUNT(DISTINCT ID_LOTE_ENTRADA) FROM ZELTA_PEC.PESAGEM_DESOSSA"), 0LL);
 }
 
+// Which dates carry a time of day: always (the moments the plant's machines stamp), only when the
+// plant writes times of day, or never (days of a plan).
+enum class TimeOfDay { Always, WhenAsked, Never };
+Q_DECLARE_METATYPE(TimeOfDay)
+
+void tst_ErpSampleDb::dateColumnsHoldTheirTimes_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<TimeOfDay>("timeOfDay");
+    const struct {
+        const char *column;
+        TimeOfDay timeOfDay;
+    } columns[] = {
+        {"ZELTA_FIS.EMPRESA.DATA_CADASTRO", TimeOfDay::Always},
+        {"ZELTA_PCP.TABELA_PCP.DATA_PROGRAMACAO", TimeOfDay::WhenAsked},
+        {"ZELTA_PCP.ITEM_TABELA_PCP.DATA_PRODUCAO", TimeOfDay::Never},
+        {"ZELTA_PCP.ITEM_TABELA_PCP.DATA_ABATE", TimeOfDay::WhenAsked},
+        {"ZELTA_PCP.ORDEM_PRODUCAO.DATA", TimeOfDay::WhenAsked},
+        {"ZELTA_PCP.LOTE_ENTRADA.DATA_PRODUCAO", TimeOfDay::WhenAsked},
+        {"ZELTA_PCP.LOTE_ENTRADA.DATA_ABATE", TimeOfDay::WhenAsked},
+        {"ZELTA_PCP.QUARTEIO.DATA_QUARTEIO", TimeOfDay::WhenAsked},
+        {"ZELTA_PCP.LOTE_SEPARACAO.DATA_LOTE", TimeOfDay::Never},
+        {"ZELTA_PCP.PRE_ETIQUETA.DATA_IMPRESSAO", TimeOfDay::Always},
+        {"ZELTA_PCP.PRODUCAO_AUTOMATICA.DATA_PESAGEM", TimeOfDay::Always},
+        {"ZELTA_PEC.LOTE_ABATE.DATA_ABATE", TimeOfDay::WhenAsked},
+        {"ZELTA_PEC.REGISTRO_ABATE.DATA_ABATE", TimeOfDay::WhenAsked},
+        {"ZELTA_PEC.HISTORICO_ABERTURA_CAMARA.DATA_ABERTURA", TimeOfDay::Always},
+        {"ZELTA_PEC.PESAGEM_DESOSSA.DATA_MOVIMENTO", TimeOfDay::Always},
+        {"ZELTA_VEN.ORDEM_VENDA.DATA_EMISSAO", TimeOfDay::Never},
+        {"ZELTA_VEN.RECEPCAO_PRODUTO.DATA_RECEPCAO", TimeOfDay::Always},
+    };
+    QStringList listed;
+    for (const auto &c : columns) {
+        QTest::newRow(c.column) << QString::fromLatin1(c.column) << c.timeOfDay;
+        listed << QString::fromLatin1(c.column);
+    }
+    listed.sort();
+    // A date column added to the schema is placed here too.
+    QCOMPARE(listed, dateColumns(plainPlant().folder()));
+}
+
+// Without times of day every date a plant writes with one stands at midnight; with them, none does.
+// Either way each date is in the stored form and the column holds the same number of dates.
+void tst_ErpSampleDb::dateColumnsHoldTheirTimes()
+{
+    QFETCH(QString, column);
+    QFETCH(TimeOfDay, timeOfDay);
+    const QString table = column.section(QLatin1Char('.'), 0, 1), name = column.section(QLatin1Char('.'), 2);
+    const QString sql = QStringLiteral("SELECT COUNT(%2), SUM(SUBSTR(%2, 12) = '00:00:00'), "
+                                       "SUM(%2 NOT GLOB '[12][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9] "
+                                       "[0-2][0-9]:[0-5][0-9]:[0-5][0-9]') FROM %1").arg(table, name);
+    qlonglong dates[2] = {};
+    for (const bool timesOfDay : {false, true}) {
+        ErpFolder folder((timesOfDay ? timedPlant() : plainPlant()).folder());
+        platform::db::embedded::SqliteStatement select(folder.handle(), sql);
+        QVERIFY(select.step());
+        const qlonglong count = select.value(0).toLongLong(), atMidnight = select.value(1).toLongLong();
+        QVERIFY2(count > 0, "the plant writes this column");
+        QCOMPARE(select.value(2).toLongLong(), 0LL);
+        const bool midnight = timeOfDay == TimeOfDay::Never || (timeOfDay == TimeOfDay::WhenAsked && !timesOfDay);
+        QCOMPARE(atMidnight, midnight ? count : 0LL);
+        dates[timesOfDay] = count;
+    }
+    QCOMPARE(dates[1], dates[0]);
+}
+
+// The times of day have a random stream of their own: with them the plant has the same rows, ids,
+// weights and days as without.
+void tst_ErpSampleDb::timesOfDayKeepRowsIdsAndWeights()
+{
+    const QStringList plain = dump(plainPlant().folder()), timed = dump(timedPlant().folder());
+    QVERIFY(plain != timed);
+    QCOMPARE(withoutTimesOfDay(timed), withoutTimesOfDay(plain));
+}
+
+// The report's rows are an order's boxes per production date, and its entries are the weighed
+// quarters per slaughter date: the times of day keep the first, and give each slaughter lot its moment.
+void tst_ErpSampleDb::timedPlantKeepsTheReportsShape_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("sameWithoutTimes");  // else 0 on the timed plant
+    const QString boxes = QStringLiteral("ZELTA_PCP.LOTE_ENTRADA L JOIN ZELTA_PCP.TABELA_PCP TP "
+                                         "ON TP.ID_TABELA_PCP = L.ID_TABELA_PCP AND TP.ID_FAMILIA IS NOT NULL "
+                                         "WHERE L.ESPECIE_MOVIMENTO = 'PRO'");
+    QTest::newRow("an order's productions") << QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT L.ID_TABELA_PCP, "
+                                                              "L.DATA_PRODUCAO FROM %1)").arg(boxes) << true;
+    QTest::newRow("boxes packed past midnight")
+        << QStringLiteral("SELECT COUNT(*) FROM %1 AND DATE(L.DATA_PRODUCAO) > DATE(TP.DATA_PROGRAMACAO)").arg(boxes) << true;
+    QTest::newRow("orders pack at times of their own")
+        << QStringLiteral("SELECT COUNT(DISTINCT L.DATA_PRODUCAO) < 2 * COUNT(DISTINCT DATE(L.DATA_PRODUCAO)) FROM %1").arg(boxes)
+        << false;
+    QTest::newRow("boxes packed before their order's start")
+        << QStringLiteral("SELECT COUNT(*) FROM %1 AND L.DATA_PRODUCAO <= TP.DATA_PROGRAMACAO").arg(boxes) << false;
+    QTest::newRow("entry records opened apart from their order")
+        << QStringLiteral("SELECT COUNT(*) FROM ZELTA_PCP.ORDEM_PRODUCAO OP JOIN ZELTA_PCP.TABELA_PCP TP "
+                          "ON TP.ID_TABELA_PCP = OP.ID_TABELA_PCP WHERE OP.DATA <> TP.DATA_PROGRAMACAO") << false;
+    QTest::newRow("carcasses apart from their lot")
+        << QStringLiteral("SELECT COUNT(*) FROM ZELTA_PEC.REGISTRO_ABATE R JOIN ZELTA_PEC.LOTE_ABATE LA "
+                          "ON LA.ID_LOTE_ABATE = R.ID_LOTE_ABATE WHERE R.DATA_ABATE <> LA.DATA_ABATE") << false;
+    QTest::newRow("quarters apart from their carcass")
+        << QStringLiteral("SELECT COUNT(*) FROM ZELTA_PCP.QUARTEIO Q JOIN ZELTA_PEC.REGISTRO_ABATE R "
+                          "ON R.ID_REGISTRO_ABATE = Q.ID_REGISTRO_ABATE JOIN ZELTA_PCP.LOTE_ENTRADA LE "
+                          "ON LE.ID_LOTE_ENTRADA = Q.ID_LOTE_ENTRADA "
+                          "WHERE LE.DATA_ABATE <> R.DATA_ABATE OR LE.DATA_PRODUCAO <> R.DATA_ABATE "
+                          "OR Q.DATA_QUARTEIO <> R.DATA_ABATE") << false;
+    QTest::newRow("a line's slaughter lots sharing a moment")
+        << QStringLiteral("SELECT COUNT(*) - COUNT(DISTINCT CODIGO_EMPRESA || ' ' || DATA_ABATE) FROM ZELTA_PEC.LOTE_ABATE")
+        << false;
+    QTest::newRow("a day's lots out of their numbers' order")
+        << QStringLiteral("SELECT COUNT(*) FROM ZELTA_PEC.LOTE_ABATE A JOIN ZELTA_PEC.LOTE_ABATE B "
+                          "ON B.CODIGO_EMPRESA = A.CODIGO_EMPRESA AND DATE(B.DATA_ABATE) = DATE(A.DATA_ABATE) "
+                          "AND B.NUMERO_LOTE > A.NUMERO_LOTE WHERE B.DATA_ABATE <= A.DATA_ABATE") << false;
+    QTest::newRow("received quarters apart from their reception")
+        << QStringLiteral("SELECT COUNT(*) FROM ZELTA_PCP.QUARTEIO Q JOIN ZELTA_PCP.LOTE_ENTRADA LE "
+                          "ON LE.ID_LOTE_ENTRADA = Q.ID_LOTE_ENTRADA JOIN ZELTA_VEN.ITEM_RECEPCAO_PRODUTO I "
+                          "ON I.ID_ITEM_RECEPCAO_PRODUTO = LE.ID_ITEM_RECEPCAO_PRODUTO JOIN ZELTA_VEN.RECEPCAO_PRODUTO RP "
+                          "ON RP.ID_RECEPCAO_PRODUTO = I.ID_RECEPCAO_PRODUTO WHERE Q.DATA_QUARTEIO <> RP.DATA_RECEPCAO")
+        << false;
+}
+
+void tst_ErpSampleDb::timedPlantKeepsTheReportsShape()
+{
+    QFETCH(QString, sql);
+    QFETCH(bool, sameWithoutTimes);
+    const qlonglong timed = countIn(timedPlant(), sql);
+    if (sameWithoutTimes) {
+        QVERIFY(timed > 0);
+        QCOMPARE(timed, countIn(plainPlant(), sql));
+    } else {
+        QCOMPARE(timed, 0LL);
+    }
+}
+
+// 04/11/2018 under America/Sao_Paulo: the clock went from 23:59:59 to 01:00. A plant that starts that
+// day (--days 3 --until 2018-11-06) writes it as that day, at midnight or at its own times, the same
+// under any local clock.
+void tst_ErpSampleDb::dayWhoseMidnightTheClockSkipped_data()
+{
+    QTest::addColumn<bool>("timesOfDay");
+    QTest::newRow("at midnight") << false;
+    QTest::newRow("with times of day") << true;
+}
+
+void tst_ErpSampleDb::dayWhoseMidnightTheClockSkipped()
+{
+    QFETCH(bool, timesOfDay);
+    erp::sample::SampleOptions options = smallPlant(timesOfDay, QDate(2018, 11, 6));
+    options.days = 3;  // from 04/11/2018
+    std::unique_ptr<ErpTestFolder> saoPaulo, utc;
+    {
+        const ScopedTimeZone clock("America/Sao_Paulo");
+        QVERIFY(!QDateTime(QDate(2018, 11, 4), QTime(0, 0)).isValid());  // the local clock skipped it
+        saoPaulo = std::make_unique<ErpTestFolder>(options);
+    }
+    {
+        const ScopedTimeZone clock("UTC");
+        utc = std::make_unique<ErpTestFolder>(options);
+    }
+    QCOMPARE(dump(saoPaulo->folder()), dump(utc->folder()));
+
+    const auto count = [&](const char *sql) { return countIn(*saoPaulo, QString::fromUtf8(sql)); };
+    QCOMPARE(count("SELECT COUNT(*) FROM ZELTA_PCP.TABELA_PCP WHERE ID_FAMILIA IS NOT NULL "
+                   "AND DATA_PROGRAMACAO < '2018-11-04'"), 0LL);
+    QCOMPARE(count("SELECT COUNT(*) FROM ZELTA_PCP.TABELA_PCP WHERE ID_FAMILIA IS NOT NULL "
+                   "AND DATA_PROGRAMACAO LIKE '2018-11-04 %'"),
+             qlonglong(options.ordersPerDay));
+    const qlonglong boxes = count("SELECT COUNT(*) FROM ZELTA_PCP.LOTE_ENTRADA WHERE ESPECIE_MOVIMENTO = 'PRO' "
+                                  "AND ID_TABELA_PCP IS NOT NULL AND DATE(DATA_PRODUCAO) = '2018-11-04'");
+    QVERIFY(boxes > 0);
+    QCOMPARE(count("SELECT COUNT(*) FROM ZELTA_PCP.LOTE_ENTRADA WHERE ESPECIE_MOVIMENTO = 'PRO' "
+                   "AND ID_TABELA_PCP IS NOT NULL AND DATA_PRODUCAO = '2018-11-04 00:00:00'"),
+             timesOfDay ? 0LL : boxes);
+    QCOMPARE(count("SELECT COUNT(*) FROM ZELTA_PCP.LOTE_ENTRADA WHERE DATA_PRODUCAO LIKE '2018-11-04 01:00:%'"), 0LL);
+}
+
 void tst_ErpSampleDb::existingErpKeptWithoutForce()
 {
     ErpTestFolder erp;
@@ -357,13 +600,19 @@ void tst_ErpSampleDb::toolCommandLine()
 {
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("novo/erp"));
-    const auto run = [](const QStringList &arguments, QByteArray *errors = nullptr) {
+    // Under a local clock that skipped the midnight of 04/11/2018.
+    const auto run = [](const QStringList &arguments, QByteArray *errors = nullptr, QByteArray *output = nullptr) {
         QProcess tool;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TZ"), QStringLiteral("America/Sao_Paulo"));
+        tool.setProcessEnvironment(environment);
         tool.start(QStringLiteral(R20_SAMPLEDB_EXE), arguments);
         if (!tool.waitForFinished(120000))
             return -1;
         if (errors)
             *errors = tool.readAllStandardError();
+        if (output)
+            *output = tool.readAllStandardOutput();
         return tool.exitCode();
     };
     const QString noProduction = QStringLiteral("--days=0");
@@ -385,6 +634,24 @@ void tst_ErpSampleDb::toolCommandLine()
                      .toString()
                      .left(10),
                  QStringLiteral("2024-03-05"));
+    }
+    // A plant that starts on the day whose midnight the clock skipped, with times of day.
+    QByteArray output;
+    QCOMPARE(run({QStringLiteral("--out"), out, QStringLiteral("--force"), QStringLiteral("--days=3"),
+                  QStringLiteral("--until=2018-11-06"), QStringLiteral("--times-of-day"), QStringLiteral("--orders-per-day=2"),
+                  QStringLiteral("--lots-per-order=3"), QStringLiteral("--weighings-per-order=2")},
+                 nullptr, &output),
+             0);
+    QVERIFY2(output.contains("Produção de 2018-11-04 a 2018-11-06"), output.constData());
+    {
+        ErpFolder folder(out);
+        QCOMPARE(queryValue(folder.handle(), QStringLiteral("SELECT COUNT(*) FROM ZELTA_PCP.TABELA_PCP WHERE "
+                                                            "ID_FAMILIA IS NOT NULL AND DATE(DATA_PROGRAMACAO) = '2018-11-04' "
+                                                            "AND SUBSTR(DATA_PROGRAMACAO, 12) <> '00:00:00'")).toInt(),
+                 2);
+        QCOMPARE(queryValue(folder.handle(), QStringLiteral("SELECT COUNT(*) FROM ZELTA_PCP.LOTE_ENTRADA "
+                                                            "WHERE SUBSTR(DATA_PRODUCAO, 12) = '00:00:00'")).toInt(),
+                 0);
     }
     const QString other = dir.filePath(QStringLiteral("outro"));
     for (const QString &bad : {QStringLiteral("--days=-1"), QStringLiteral("--until=2024-13-01"),
