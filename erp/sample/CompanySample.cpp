@@ -1,8 +1,7 @@
 // ZELTA_FIS: the group's companies (with their logos) and the destination countries.
 #include "erp/sample/CompanyLogo.h"
 #include "erp/sample/SampleModule.h"
-
-#include <QDateTime>
+#include "platform/db/WallClock.h"
 
 namespace erp::sample {
 
@@ -97,7 +96,7 @@ public:
                            cnpj(company.cnpjBase), QStringLiteral("%1").arg(company.code * 1111111, 9, 10, QLatin1Char('0')),
                            company.sif > 0 ? QVariant(company.sif) : QVariant(), QString::fromUtf8(company.endereco),
                            QString::fromUtf8(company.cidade), QLatin1String(company.uf), company.ativa ? 1 : 0, logo,
-                           QDateTime(QDate(2010, 1, 4).addMonths(company.code), QTime(9, 0))});
+                           platform::db::wallClock(QDate(2010, 1, 4).addMonths(company.code), QTime(9, 0))});
         }
     }
 };
