@@ -25,7 +25,9 @@ lib=$(ls "$root"/usr/lib/*/libr20.so.0 2>/dev/null || true)
 for f in usr/bin/r20-host usr/bin/r20-sampledb usr/bin/r20-exportacao-noturna usr/include/r20.h \
          usr/share/doc/r20/README.md usr/share/doc/r20/copyright usr/share/doc/r20/changelog.gz \
          usr/share/man/man1/r20-host.1.gz usr/share/man/man1/r20-sampledb.1.gz \
-         usr/share/man/man1/r20-exportacao-noturna.1.gz etc/r20/exportacao-noturna.conf \
+         usr/share/man/man1/r20-exportacao-noturna.1.gz usr/bin/r20-confere-arquivo \
+         usr/share/man/man1/r20-confere-arquivo.1.gz usr/share/r20/exportacao-noturna.conf \
+         usr/share/r20/exportacao-noturna.local.conf usr/share/r20/demo-connection.txt \
          usr/lib/systemd/system/r20-exportacao-noturna.service usr/lib/systemd/system/r20-exportacao-noturna.timer \
          usr/share/mime/packages/r20-arquivo.xml usr/share/applications/r20-visualizar.desktop; do
   [ -e "$root/$f" ] || fail "o pacote não tem /$f"
@@ -34,6 +36,25 @@ if [ -n "$(find "$root" -name 'tst_*' -o -name 'bench_*' -o -name 'fuzz_*')" ]; 
   fail "o pacote leva testes, benchmarks ou fuzzers: $(find "$root" -name 'tst_*' -o -name 'bench_*' -o -name 'fuzz_*')"
 fi
 zcat "$root/usr/share/man/man1/r20-host.1.gz" | grep -F -- '\-\-exportar' >/dev/null || fail "o manual de r20-host não traz as opções"
+# The site's settings are no conffile (an upgrade never stops to ask): the package has nothing in /etc.
+[ ! -e "$root/etc" ] || fail "o pacote instala em /etc: $(cd "$root" && find etc -type f)"
+dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -q conffiles && fail "o pacote tem conffiles"
+
+# The library shows the functions of r20.h and nothing else, as its symbols file says; no binary
+# carries the compiler's note.
+declarados=$(grep -o '^R20_API [^(]*(' "$source/include/r20.h" | sed 's/($//; s/.*[ *]//' | sort)
+if [ -n "$lib" ]; then
+  exportados=$(nm -D --defined-only "$lib" | awk '$2 != "A" {sub(/@.*/, "", $3); print $3}' | sort)
+  [ "$exportados" = "$declarados" ] || fail "libr20 exporta outros símbolos que os de r20.h: $(comm -3 <(echo "$exportados") <(echo "$declarados") | tr -s ' \t\n' ' ')"
+  mkdir -p "$work/ctl" && dpkg-deb -e "$deb" "$work/ctl"
+  (cd "$work" && dpkg-gensymbols -pr20 -v0.1.0 -P"$root" -I"$work/ctl/symbols" -O/dev/null -c4 >"$work/symbols.log" 2>&1) \
+    || fail "o arquivo symbols não confere com libr20.so.0: $(cat "$work/symbols.log")"
+  for b in "$lib" "$root/usr/bin/r20-host" "$root/usr/bin/r20-sampledb"; do
+    readelf -S "$b" | grep -F '.comment' >/dev/null && fail "$(basename "$b") tem a seção .comment"
+  done
+fi
+[ "$(grep -c '^ [A-Za-z].*@R20_0 ' "$source/packaging/symbols")" -eq $(($(wc -w <<<"$declarados") + 1)) ] \
+  || fail "packaging/symbols não lista as funções de r20.h"
 
 # The installed programs, with nothing of the build tree on their way: the system's PATH only.
 export PATH="$root/usr/bin:/usr/bin:/bin"
@@ -41,12 +62,22 @@ unset LD_LIBRARY_PATH || true
 help=$(r20-host --help) || fail "r20-host --help terminou com erro"
 grep -q '^Uso: ' <<<"$help" || fail "r20-host --help: $help"
 
+help=$(r20-exportacao-noturna --help) || fail "r20-exportacao-noturna --help terminou com erro"
+grep -q '^Uso: r20-exportacao-noturna' <<<"$help" && grep -q '^Opções:' <<<"$help" \
+  || fail "r20-exportacao-noturna --help não está em português: $help"
+help=$(r20-confere-arquivo --help) || fail "r20-confere-arquivo --help terminou com erro"
+grep -q '^Uso: r20-confere-arquivo' <<<"$help" || fail "r20-confere-arquivo --help: $help"
+
+# As the README shows it: the installed demo connection text, found without --connection. Its password
+# is made this run's own, so an ERP made from any other file refuses the exports below.
+demo=$root/usr/share/r20/demo-connection.txt
+sed -i "s|^PASSWORD=.*|PASSWORD=Instalado#$$|" "$demo"
 erp=$work/erp
-r20-sampledb --out "$erp" --days 1 --until 2024-03-05 --orders-per-day 2 --lots-per-order 30 \
-  --weighings-per-order 10 --connection "$source/erp/demo-connection.txt" >"$work/sampledb.log" 2>&1 \
-  || { cat "$work/sampledb.log"; fail "r20-sampledb do pacote falhou"; }
+(cd "$work" && r20-sampledb --out "$erp" --days 1 --until 2024-03-05 --orders-per-day 2 --lots-per-order 30 \
+  --weighings-per-order 10) >"$work/sampledb.log" 2>&1 \
+  || { cat "$work/sampledb.log"; fail "r20-sampledb --out do pacote falhou"; }
 conexao=$work/conexao.txt
-sed "s|^SERVER NAME=.*|SERVER NAME=$erp|" "$source/erp/demo-connection.txt" >"$conexao"
+sed "s|^SERVER NAME=.*|SERVER NAME=$erp|" "$demo" >"$conexao"
 chmod 600 "$conexao"
 printf 'dtDataInicio=05/03/2024\ndtDataFim=05/03/2024\n' >"$work/filtros.txt"
 for f in dia.pdf dia.raf; do
@@ -78,6 +109,109 @@ noturna --data 05/03/2024 || fail "uma segunda noite do mesmo dia falhou"
 grep -q 'já existe' "$work/noturna.out" || fail "a segunda noite não disse que o arquivo já existe"
 [ "$(md5sum "$arquivo"/*)" = "$before" ] && [ -z "$(find "$arquivo" -type f -newermt '2024-03-06 04:00')" ] \
   || fail "a segunda noite regravou o arquivo"
+
+# The day's manifest: each file the night wrote with its sum and size, and the archive's check finds
+# the folder whole.
+for f in r20-2024-03-05.pdf r20-2024-03-05.xlsx; do
+  grep -qxF "$(sha256sum "$arquivo/$f" | cut -d' ' -f1)  $(stat -c %s "$arquivo/$f")  $f" "$arquivo/r20-2024-03-05.sha256" \
+    || fail "o manifesto não traz $f com a sua soma e o seu tamanho: $(cat "$arquivo/r20-2024-03-05.sha256" 2>/dev/null)"
+done
+r20-confere-arquivo "$arquivo" >"$work/confere.out" 2>&1 || fail "o arquivo recém-gravado não confere: $(cat "$work/confere.out")"
+grep -qx '2 arquivo(s) conferido(s) com 1 manifesto(s): tudo confere.' "$work/confere.out" \
+  || fail "r20-confere-arquivo: $(cat "$work/confere.out")"
+# Each fault of a copy of the archive is named, with a non-zero status (@ stands for the copy's folder).
+# A line of a manifest that cannot be read leaves its file in none: two problems.
+vira_byte() { python3 -c 'import sys; p = sys.argv[1]; d = bytearray(open(p, "rb").read()); d[int(sys.argv[2])] ^= 0xFF; open(p, "wb").write(d)' "$@"; }
+n=0
+while IFS='|' read -r caso mexe problemas esperado; do
+  n=$((n + 1)) copia=$work/copia-$n
+  cp -a "$arquivo" "$copia"
+  (cd "$copia" && eval "$mexe")
+  status=0
+  r20-confere-arquivo "$copia" >"$work/confere.out" 2>&1 || status=$?
+  [ "$status" -eq 1 ] || fail "$caso: r20-confere-arquivo terminou com $status: $(cat "$work/confere.out")"
+  grep -qF -- "${esperado//@/$copia}" "$work/confere.out" || fail "$caso: sem \"${esperado//@/$copia}\" em: $(cat "$work/confere.out")"
+  grep -qx "$problemas problema(s); .*" "$work/confere.out" || fail "$caso: não $problemas problema(s): $(cat "$work/confere.out")"
+done <<'CASOS'
+um byte do PDF trocado|vira_byte r20-2024-03-05.pdf 200|1|alterado: @/r20-2024-03-05.pdf (a soma SHA-256 não é a de r20-2024-03-05.sha256)
+a planilha com um byte a mais|printf x >>r20-2024-03-05.xlsx|1|alterado: @/r20-2024-03-05.xlsx (
+o PDF apagado|rm r20-2024-03-05.pdf|1|falta: @/r20-2024-03-05.pdf (está em r20-2024-03-05.sha256)
+um dia sem manifesto|cp r20-2024-03-05.pdf r20-2024-03-04.pdf|1|a mais: @/r20-2024-03-04.pdf (em nenhum manifesto)
+um arquivo numa subpasta|mkdir 2023 && echo x >2023/r20-2023-12-31.pdf|1|a mais: @/2023/r20-2023-12-31.pdf (em nenhum manifesto)
+um arquivo oculto|echo x >.r20-2024-03-05.pdf.tmp|1|a mais: @/.r20-2024-03-05.pdf.tmp (em nenhum manifesto)
+uma linha do manifesto estragada|sed -i 's/  r20-2024-03-05.xlsx$/ r20-2024-03-05.xlsx/' r20-2024-03-05.sha256|2|manifesto ilegível: @/r20-2024-03-05.sha256, linha
+CASOS
+status=0
+r20-confere-arquivo "$work/nao-existe" >/dev/null 2>&1 || status=$?
+[ "$status" -eq 2 ] || fail "uma pasta que não existe terminou com $status"
+
+# The settings decide where the service writes: refused unless root (here: the owner of the unpacked
+# programs) owns them and nobody else can write them, the package's defaults as the site's file.
+padroes=$root/usr/share/r20/exportacao-noturna.conf
+while IFS='|' read -r qual modo dono esperado; do
+  rm -f "$work/confianca.conf"
+  cp "$work/noturna.conf" "$work/confianca.conf"
+  [ "$qual" = local ] && alvo=$work/confianca.conf || alvo=$padroes
+  cp -p "$padroes" "$work/padroes.guardado"
+  chmod "$modo" "$alvo"
+  if [ -n "$dono" ]; then
+    if [ "$(id -u)" -ne 0 ]; then echo "pulado (só o root muda o dono): $qual $modo $dono"; cp -p "$work/padroes.guardado" "$padroes"; continue; fi
+    chown "$dono" "$alvo"
+  fi
+  status=0
+  r20-exportacao-noturna --config "$work/confianca.conf" --data 05/03/2024 >"$work/noturna.out" 2>"$work/noturna.err" || status=$?
+  cp -p "$work/padroes.guardado" "$padroes"
+  if [ -z "$esperado" ]; then
+    [ "$status" -eq 0 ] && grep -q 'já existe' "$work/noturna.out" || fail "$qual $modo $dono recusado: $(cat "$work/noturna.err")"
+  else
+    [ "$status" -eq 1 ] || fail "$qual $modo $dono aceito"
+    grep -qF -- "${esperado//@/$alvo}" "$work/noturna.err" || fail "$qual $modo $dono: sem \"${esperado//@/$alvo}\" em: $(cat "$work/noturna.err")"
+  fi
+done <<'CASOS'
+local|644||
+local|600||
+local|664||a configuração @ pode ser alterada por outros usuários (modo 664)
+local|646||a configuração @ pode ser alterada por outros usuários (modo 646)
+local|640|nobody|a configuração @ não é do root (dono: nobody)
+padroes|666||a configuração @ pode ser alterada por outros usuários (modo 666)
+padroes|644|nobody|a configuração @ não é do root (dono: nobody)
+CASOS
+
+# One run at a time per archive folder. While another holds the folder (here this test), a run waits
+# for it, and then keeps what the other wrote.
+espera=$work/espera
+mkdir -p "$espera"
+sed -e "s|^PASTA=.*|PASTA=$espera|" -e 's/^PLANILHA=.*/PLANILHA=0/' "$work/noturna.conf" >"$work/espera.conf"
+exec 8<"$espera"
+flock 8
+r20-exportacao-noturna --config "$work/espera.conf" --data 05/03/2024 >"$work/espera.out" 2>&1 8<&- &
+pid=$!
+inode=$(stat -c %i "$espera")
+# Blocked lock requests show in /proc/locks as "-> FLOCK ... <device>:<inode> ...".
+while kill -0 "$pid" 2>/dev/null && ! grep -E -- "-> FLOCK .*:$inode " /proc/locks >/dev/null; do sleep 0.1; done
+if kill -0 "$pid" 2>/dev/null; then
+  echo "gravado pela primeira" >"$espera/r20-2024-03-05.pdf"
+  exec 8<&-
+  wait "$pid" || fail "a exportação que esperou terminou com erro: $(cat "$work/espera.out")"
+  grep -q 'esperando' "$work/espera.out" || fail "a espera não foi dita: $(cat "$work/espera.out")"
+  [ "$(cat "$espera/r20-2024-03-05.pdf")" = "gravado pela primeira" ] || fail "a exportação que esperou regravou o PDF"
+else
+  exec 8<&-
+  fail "a exportação não esperou a outra que grava na mesma pasta: $(cat "$work/espera.out")"
+fi
+# Two runs started together: each file written once, and the one that waited says it kept it.
+juntas=$work/juntas
+mkdir -p "$juntas"
+sed "s|^PASTA=.*|PASTA=$juntas|" "$work/noturna.conf" >"$work/juntas.conf"
+r20-exportacao-noturna --config "$work/juntas.conf" --data 05/03/2024 >"$work/juntas.1" 2>&1 & um=$!
+r20-exportacao-noturna --config "$work/juntas.conf" --data 05/03/2024 >"$work/juntas.2" 2>&1 & dois=$!
+wait "$um" || fail "a primeira das duas exportações falhou: $(cat "$work/juntas.1")"
+wait "$dois" || fail "a segunda das duas exportações falhou: $(cat "$work/juntas.2")"
+mantidos="$(grep -c 'já existe' "$work/juntas.1" || true) $(grep -c 'já existe' "$work/juntas.2" || true)"
+[ "$mantidos" = "0 2" ] || [ "$mantidos" = "2 0" ] || fail "as duas exportações gravaram os mesmos arquivos (mantidos: $mantidos)"
+[ "$(grep -c '^[0-9a-f]\{64\}  ' "$juntas/r20-2024-03-05.sha256")" -eq 2 ] \
+  || fail "o manifesto das duas exportações: $(cat "$juntas/r20-2024-03-05.sha256")"
+r20-confere-arquivo "$juntas" >/dev/null || fail "o arquivo das duas exportações não confere"
 # A connection text others can read: refused before anything is written.
 chmod 644 "$conexao"
 if noturna --data 04/03/2024; then fail "um texto de conexão legível por todos foi aceito"; fi
@@ -87,7 +221,8 @@ chmod 600 "$conexao"
 sed -i 's|^PASSWORD=.*|PASSWORD=errada|' "$conexao"
 if noturna --data 04/03/2024; then fail "uma senha errada terminou com sucesso"; fi
 grep -q 'ORA-01017' "$work/noturna.err" || fail "a mensagem da biblioteca não chegou: $(cat "$work/noturna.err")"
-[ ! -e "$arquivo/r20-2024-03-04.pdf" ] || fail "uma exportação que falhou deixou um arquivo"
+[ ! -e "$arquivo/r20-2024-03-04.pdf" ] && [ ! -e "$arquivo/r20-2024-03-04.sha256" ] \
+  || fail "uma exportação que falhou deixou um arquivo"
 if noturna --data 31/02/2024; then fail "a data 31/02/2024 foi aceita"; fi
 
 # The units, checked by systemd against the unpacked root (with the system's own units beside them).
@@ -97,6 +232,23 @@ systemd-analyze verify --root="$root" --man=no r20-exportacao-noturna.service r2
   || fail "systemd-analyze verify recusou as unidades"
 grep -q '^Persistent=true' "$units/r20-exportacao-noturna.timer" || fail "o timer não recupera a noite perdida"
 [ ! -e "$root/etc/systemd/system/timers.target.wants" ] || fail "o timer vem ativado"
+# Documented by the nightly's own manual pages, which the package has.
+for u in r20-exportacao-noturna.service r20-exportacao-noturna.timer; do
+  paginas=$(sed -n 's/^Documentation=//p' "$units/$u")
+  grep -q 'man:r20-exportacao-noturna(1)' <<<"$paginas" || fail "$u não aponta o manual da exportação noturna: $paginas"
+  for m in $(grep -o 'man:[a-z0-9-]*([0-9])' <<<"$paginas" | sed 's/^man:\(.*\)(\(.\))$/\1.\2/'); do
+    [ -e "$root/usr/share/man/man${m##*.}/$m.gz" ] || fail "$u aponta um manual que o pacote não tem: $m"
+  done
+done
+# Hardened: read-only system, the archive the only folder it can write (the package's default one),
+# and an exposure systemd rates low.
+servico=$units/r20-exportacao-noturna.service
+grep -qx 'ProtectSystem=strict' "$servico" || fail "o serviço não tem ProtectSystem=strict"
+[ "$(sed -n 's/^ReadWritePaths=//p' "$servico")" = "$(sed -n 's/^PASTA=//p' "$padroes")" ] \
+  || fail "o serviço grava em outra pasta que a do arquivo: $(grep '^ReadWritePaths=' "$servico")"
+exposicao=$(systemd-analyze security --offline=true --no-pager "$servico" 2>&1 | sed -n 's/.*Overall exposure level for [^:]*: \([0-9.]*\).*/\1/p')
+[ -n "$exposicao" ] && awk -v e="$exposicao" 'BEGIN { exit !(e <= 2.0) }' \
+  || fail "exposição do serviço acima de 2.0: ${exposicao:-?} ($(systemd-analyze security --offline=true --no-pager "$servico" 2>&1 | tail -1))"
 
 # The report archive is a file type of its own; a camera's raw image keeps its own.
 xdg=$work/xdg

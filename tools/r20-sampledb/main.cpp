@@ -2,8 +2,8 @@
 // benchmarks).
 //   r20-sampledb --out DIR [--force] [--connection FILE] [--days N] [--until YYYY-MM-DD] [--seed S]
 //                [--orders-per-day N] [--lots-per-order N] [--weighings-per-order N] [--times-of-day]
-// The demo account and the role password come from the connection text (erp/demo-connection.txt by
-// default), so the tool itself holds no password.
+// The demo account and the role password come from the connection text (by default the one installed
+// with the package, else erp/demo-connection.txt), so the tool itself holds no password.
 #include "erp/ErpFolder.h"
 #include "erp/ErpSchema.h"
 #include "platform/db/embedded/SqliteStatement.h"
@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLocale>
 #include <cstdio>
 
@@ -61,6 +62,14 @@ void printSummary(const QString &folder, qint64 elapsedMs)
         std::printf("%s\n", qUtf8Printable(line));
 }
 
+// Installed, the demo connection text is in share/r20 beside the program's bin folder; in the build
+// tree there is none, and the source tree's is used.
+QString defaultConnectionFile()
+{
+    const QString installed = QCoreApplication::applicationDirPath() + QStringLiteral("/../share/r20/demo-connection.txt");
+    return QFileInfo::exists(installed) ? QDir::cleanPath(installed) : QStringLiteral(R20_DEMO_CONNECTION_FILE);
+}
+
 }  // namespace
 
 int main(int argc, char *argv[])
@@ -78,7 +87,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption force(QStringLiteral("force"), QStringLiteral("Recria o banco se a pasta já tiver um."));
     const QCommandLineOption connection(QStringLiteral("connection"),
                                         QStringLiteral("Texto de conexão com o usuário e as senhas de demonstração."),
-                                        QStringLiteral("FILE"), QStringLiteral(R20_DEMO_CONNECTION_FILE));
+                                        QStringLiteral("FILE"), defaultConnectionFile());
     const QCommandLineOption days(QStringLiteral("days"), QStringLiteral("Dias de produção (0: só cadastros)."),
                                   QStringLiteral("N"), QStringLiteral("30"));
     const QCommandLineOption until(QStringLiteral("until"), QStringLiteral("Último dia de produção (padrão: hoje)."),
