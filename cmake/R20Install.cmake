@@ -46,7 +46,7 @@ install(PROGRAMS packaging/r20-exportacao-noturna packaging/r20-confere-arquivo 
 install(FILES packaging/exportacao-noturna.conf packaging/exportacao-noturna.local.conf
         DESTINATION ${CMAKE_INSTALL_DATADIR}/r20)
 # The demo ERP's connection text, where the installed r20-sampledb looks for it.
-install(FILES erp/demo-connection.txt DESTINATION ${CMAKE_INSTALL_DATADIR}/r20)
+install(FILES erp/demo-connection.txt DESTINATION ${CMAKE_INSTALL_DATADIR}/r20 RENAME demo-connection)
 install(FILES packaging/r20-exportacao-noturna.service packaging/r20-exportacao-noturna.timer
         DESTINATION lib/systemd/system)
 # The report archive as a file type of its own, opened in the preview.

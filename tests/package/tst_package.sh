@@ -27,7 +27,7 @@ for f in usr/bin/r20-host usr/bin/r20-sampledb usr/bin/r20-exportacao-noturna us
          usr/share/man/man1/r20-host.1.gz usr/share/man/man1/r20-sampledb.1.gz \
          usr/share/man/man1/r20-exportacao-noturna.1.gz usr/bin/r20-confere-arquivo \
          usr/share/man/man1/r20-confere-arquivo.1.gz usr/share/r20/exportacao-noturna.conf \
-         usr/share/r20/exportacao-noturna.local.conf usr/share/r20/demo-connection.txt \
+         usr/share/r20/exportacao-noturna.local.conf usr/share/r20/demo-connection \
          usr/lib/systemd/system/r20-exportacao-noturna.service usr/lib/systemd/system/r20-exportacao-noturna.timer \
          usr/share/mime/packages/r20-arquivo.xml usr/share/applications/r20-visualizar.desktop; do
   [ -e "$root/$f" ] || fail "o pacote não tem /$f"
@@ -70,7 +70,7 @@ grep -q '^Uso: r20-confere-arquivo' <<<"$help" || fail "r20-confere-arquivo --he
 
 # As the README shows it: the installed demo connection text, found without --connection. Its password
 # is made this run's own, so an ERP made from any other file refuses the exports below.
-demo=$root/usr/share/r20/demo-connection.txt
+demo=$root/usr/share/r20/demo-connection
 sed -i "s|^PASSWORD=.*|PASSWORD=Instalado#$$|" "$demo"
 erp=$work/erp
 (cd "$work" && r20-sampledb --out "$erp" --days 1 --until 2024-03-05 --orders-per-day 2 --lots-per-order 30 \

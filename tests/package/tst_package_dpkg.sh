@@ -72,7 +72,7 @@ na_raiz dpkg-statoverride --add r20 qualidade 0710 /var/lib/r20
 na_raiz r20-sampledb --out /var/lib/r20/erp --days 1 --until 2024-03-05 --orders-per-day 2 --lots-per-order 30 \
   --weighings-per-order 10 >"$work/sampledb.log" 2>&1 || { cat "$work/sampledb.log"; fail "r20-sampledb na raiz falhou"; }
 na_raiz chown -R r20:r20 /var/lib/r20/erp
-sed "s|^SERVER NAME=.*|SERVER NAME=/var/lib/r20/erp|" "$r/usr/share/r20/demo-connection.txt" >"$r/etc/r20/conexao.txt"
+sed "s|^SERVER NAME=.*|SERVER NAME=/var/lib/r20/erp|" "$r/usr/share/r20/demo-connection" >"$r/etc/r20/conexao.txt"
 na_raiz chown r20:r20 /etc/r20/conexao.txt
 chmod 600 "$r/etc/r20/conexao.txt"
 echo 'cbDianteiro=1' >>"$r/etc/r20/exportacao-noturna.conf"

@@ -66,7 +66,7 @@ void printSummary(const QString &folder, qint64 elapsedMs)
 // tree there is none, and the source tree's is used.
 QString defaultConnectionFile()
 {
-    const QString installed = QCoreApplication::applicationDirPath() + QStringLiteral("/../share/r20/demo-connection.txt");
+    const QString installed = QCoreApplication::applicationDirPath() + QStringLiteral("/../share/r20/demo-connection");
     return QFileInfo::exists(installed) ? QDir::cleanPath(installed) : QStringLiteral(R20_DEMO_CONNECTION_FILE);
 }
 
