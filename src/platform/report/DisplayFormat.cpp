@@ -142,6 +142,9 @@ QString formatValue(const QVariant &value, const QString &format, const QLocale 
     switch (value.typeId()) {
     case QMetaType::QDateTime: {
         const QDateTime dt = value.toDateTime();
+        // A date pattern ("dd/MM/yyyy") writes the date; a number format (its 0 and #) leaves it as it is.
+        if (!format.isEmpty() && !format.contains(QLatin1Char('0')) && !format.contains(QLatin1Char('#')))
+            return dt.toString(format);
         if (dt.time() == QTime(0, 0)) return dt.date().toString(dateFormat);
         return dt.toString(dateFormat + QStringLiteral(" hh:mm:ss"));
     }

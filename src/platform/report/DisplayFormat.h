@@ -17,8 +17,9 @@ QString formatNumber(double value, const QString &format, const QLocale &locale 
 bool isNumberType(const QVariant &value);
 
 // The text of a field value: null is empty; a number goes through `format` when there is one
-// (otherwise plain, without thousands separators); a date is written with `dateFormat` (and the
-// time when it is not midnight); text stands as it is. A text that does not read as a number is
+// (otherwise plain, without thousands separators); a date is written with `format` when that is a
+// date pattern (Qt's, "dd/MM/yyyy"), otherwise with `dateFormat` and the time when it is not midnight;
+// text stands as it is. A text that does not read as a number is
 // printed as it stands, whatever the format asks.
 QString formatValue(const QVariant &value, const QString &format, const QLocale &locale = QLocale(),
                     const QString &dateFormat = QStringLiteral("dd/MM/yyyy"));

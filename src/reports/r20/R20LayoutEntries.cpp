@@ -72,8 +72,8 @@ void TR20Layout::MontaSubRelatorioEntradas()
     ppDBText7 = text("ppDBText7", "RASTREABILIDADE", 52.4, 78.1);
     ppDBMemo1 = data<DBMemo>(ppDetailBand2, QStringLiteral("ppDBMemo1"), ds, QStringLiteral("CERTIFICADO_SANITARIO"),
                              79.1, 112.7, top, kEntryFont);
-    ppDBText1 = text("ppDBText1", "DATA_ABATE", 113.8, 130.2);
-    ppDBText17 = text("ppDBText17", "DATA_PRODUCAO", 131.0, 147.7);
+    ppDBText1 = text("ppDBText1", "DATA_ABATE", 113.8, 130.2, Qt::AlignLeft, kDay);
+    ppDBText17 = text("ppDBText17", "DATA_PRODUCAO", 131.0, 147.7, Qt::AlignLeft, kDay);
     ppDBText14 = text("ppDBText14", "TOTAL", 149.0, 158.3, Qt::AlignRight, kInteger);
     ppDBText18 = text("ppDBText18", "PESO", 159.0, 175.4, Qt::AlignRight, kWeight);
     ppDBText15 = text("ppDBText15", "SIF", 175.7, kWidth, Qt::AlignRight);  // at the margin, under the grey title
@@ -139,8 +139,8 @@ void TR20Layout::MontaSubRelatorioHabilitacao()
     ppDBText38->setAutoSize(true);
     ppDBText40 = text("ppDBText40", "RASTREABILIDADE", 48.9, 73.5);
     ppDBText45 = text("ppDBText45", "HABILITACAO", 77.3, 94.5);
-    ppDBText41 = text("ppDBText41", "DATA_ABATE", 101.1, 117.8);
-    ppDBText42 = text("ppDBText42", "DATA_PRODUCAO", 124.1, 140.8);
+    ppDBText41 = text("ppDBText41", "DATA_ABATE", 101.1, 117.8, Qt::AlignLeft, kDay);
+    ppDBText42 = text("ppDBText42", "DATA_PRODUCAO", 124.1, 140.8, Qt::AlignLeft, kDay);
     ppDBText43 = text("ppDBText43", "TOTAL", pecasLeft, pecasRight, Qt::AlignRight, kInteger);
     ppDBText44 = text("ppDBText44", "PESO", pesoLeft, pesoRight, Qt::AlignRight, kWeight);
     ppDBText3 = text("ppDBText3", "SIF", 175.4, 184.1, Qt::AlignRight);

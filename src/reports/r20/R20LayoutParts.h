@@ -14,6 +14,8 @@ inline const QColor kCodeGrey(238, 238, 238);             // the "R20" box
 
 inline const QString kInteger = QStringLiteral("#,0;-#,0");
 inline const QString kWeight = QStringLiteral("#,0.000;-#,0.000");
+// The day of a date, without the time of day an ERP may hold: a date and time do not fit the columns.
+inline const QString kDay = QStringLiteral("dd/MM/yyyy");
 
 struct Font {
     double size;

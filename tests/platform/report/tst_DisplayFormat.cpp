@@ -70,6 +70,8 @@ void tst_DisplayFormat::values_data()
     QTest::newRow("numeric text with a format") << QVariant("1234.5") << "#,0.000;-#,0.000" << "1.234,500";
     QTest::newRow("date") << QVariant(QDateTime(QDate(2024, 3, 9), QTime(0, 0))) << "" << "09/03/2024";
     QTest::newRow("date and time") << QVariant(QDateTime(QDate(2024, 3, 9), QTime(14, 5, 7))) << "" << "09/03/2024 14:05:07";
+    QTest::newRow("date and time with a date pattern") << QVariant(QDateTime(QDate(2024, 3, 9), QTime(14, 5, 7), Qt::UTC))
+                                                       << "dd/MM/yyyy" << "09/03/2024";
     QTest::newRow("date with a number format") << QVariant(QDateTime(QDate(2024, 3, 9), QTime(0, 0))) << "#,0;-#,0" << "09/03/2024";
     QTest::newRow("bytes") << QVariant(QByteArray("\x89PNG")) << "" << "";
 }

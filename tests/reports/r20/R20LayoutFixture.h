@@ -45,6 +45,7 @@ struct Entrada {
     QString rastreabilidade = QStringLiteral("1234-020324");
     QDate dataAbate{2024, 3, 2};
     QDate dataProducao{2024, 3, 4};
+    QTime hora{0, 0};  // of both dates, as an ERP whose dates carry a time of day holds them
     QString certificado = QStringLiteral("CSI-0000026");
     QString habilitacao = QStringLiteral("MI");
     qint64 total = 10;
@@ -52,7 +53,8 @@ struct Entrada {
     qint64 sif = 1234;
 };
 
-inline QVariant day(const QDate &date) { return QDateTime(date, QTime(0, 0)); }
+// A DATE as the data layer holds it: the reading, in UTC.
+inline QVariant day(const QDate &date, const QTime &time = QTime(0, 0)) { return QDateTime(date, time, Qt::UTC); }
 
 // Columns and types as the data layer gives them for the report's queries.
 inline QList<Column> relatorioColumns()
@@ -124,11 +126,11 @@ public:
         byType.columns = entradasColumns();
         byHabilitation.columns = entradasPorHabilitacaoColumns();
         for (const Entrada &e : entradas.value(op))
-            byType.rows.append({e.descricao, op, e.rastreabilidade, day(e.dataAbate), day(e.dataProducao),
+            byType.rows.append({e.descricao, op, e.rastreabilidade, day(e.dataAbate, e.hora), day(e.dataProducao, e.hora),
                                 e.certificado, e.total, e.peso, e.sif});
         for (const Entrada &e : entradasPorHabilitacao.value(op))
-            byHabilitation.rows.append({e.descricao, e.rastreabilidade, day(e.dataAbate), day(e.dataProducao),
-                                        e.certificado, e.habilitacao, e.total, e.peso, e.sif});
+            byHabilitation.rows.append({e.descricao, e.rastreabilidade, day(e.dataAbate, e.hora),
+                                        day(e.dataProducao, e.hora), e.certificado, e.habilitacao, e.total, e.peso, e.sif});
         cds_RelEntradas.close();
         cds_RelEntradas.setResult(byType);
         cds_RelEntradas.open();

@@ -155,6 +155,8 @@ private slots:
     void lotBand();
     void entriesSubReportSwitch_data();
     void entriesSubReportSwitch();
+    void entryDatesPrintTheirDay_data();
+    void entryDatesPrintTheirDay();
     void entryDescriptionSize();
     void totalsAreTheSumsOfTheirLines_data();
     void totalsAreTheSumsOfTheirLines();
@@ -586,6 +588,31 @@ void tst_R20Layout::entriesSubReportSwitch()
         QVERIFY(heading.item.rect.top() > entriesBottom);
         QVERIFY(heading.item.rect.top() - entriesBottom < 4);
     }
+}
+
+// The entries' dates print their day, also when the ERP holds them with a time of day: a date and
+// time do not fit the column and were cut in the middle of the time ("16/12/2026 1").
+void tst_R20Layout::entryDatesPrintTheirDay_data()
+{
+    QTest::addColumn<bool>("porHabilitacao");
+    QTest::newRow("entries") << false;
+    QTest::newRow("entries by habilitation") << true;
+}
+
+void tst_R20Layout::entryDatesPrintTheirDay()
+{
+    QFETCH(bool, porHabilitacao);
+    R20MemoryRun run;
+    run.setSaidas(outputs(1, {"CHINA"}, 1));
+    Entrada e;
+    e.hora = QTime(10, 17, 5);
+    run.entradas[1] = {e};
+    run.entradasPorHabilitacao[1] = {e};
+    run.inputs.filtros.totalizarPorHabilitacao = porHabilitacao;
+    auto doc = generate(run);
+    QCOMPARE(find(*doc, "02/03/2024").size(), 1);
+    QCOMPARE(find(*doc, "04/03/2024").size(), 1);
+    for (const Item &i : textItems(*doc)) QVERIFY2(!i.item.text.contains("10:17"), qPrintable(i.item.text));
 }
 
 void tst_R20Layout::entryDescriptionSize()
