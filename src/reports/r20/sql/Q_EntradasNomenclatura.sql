@@ -11,7 +11,7 @@ SELECT X.DESCRICAO,
        SUM(X.PESO) PESO,
        X.SIF
   FROM (
-        -- A: the weighings of every order that has outputs on DATA_PRODUCAO
+        -- A: the weighings of an order with outputs on DATA_PRODUCAO
         SELECT DISTINCT
                NVL(CASE WHEN DT.ID_DESTINO_ABATE IS NOT NULL THEN NVL(IRP.SIF, RIR.SIF) END,
                    NVL(LE.CODIGO_SIF, EMP.SIF)) SIF,
@@ -97,7 +97,7 @@ SELECT X.DESCRICAO,
                                OR :FILTRAR_DESTINO = 0))
         UNION ALL
         --Entradas sem saída
-        -- B: the weighings of every order staged under key 4
+        -- B: the weighings of an order staged under key 4
         SELECT DISTINCT
                EMP.SIF SIF,
                TO_CHAR(P.CODIGO_PRODUTO) || ' - ' || P.DESCRICAO DESCRICAO,
@@ -126,10 +126,10 @@ SELECT X.DESCRICAO,
           LEFT JOIN ZELTA_PCP.FAMILIA F ON F.ID_FAMILIA = TP.ID_FAMILIA
           LEFT JOIN ZELTA_PCP.GRUPO G ON G.ID_GRUPO = P.ID_GRUPO
          WHERE TP.ID_TABELA_PCP IN (SELECT NUMERO FROM ZELTA.CLAUSULA_IN WHERE CHAVE = 4)
-           AND LP.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM ZELTA.EMPRESAS_PERMITIDAS)
            -- only the weighings of the entry records of the staged orders: read by order, never the whole history
            AND PD.ID_ORDEM_PRODUCAO IN (SELECT OPK.ID_ORDEM_PRODUCAO FROM ZELTA_PCP.ORDEM_PRODUCAO OPK
                                          WHERE OPK.ID_TABELA_PCP IN (SELECT NUMERO FROM ZELTA.CLAUSULA_IN WHERE CHAVE = 4))
+           AND LP.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM ZELTA.EMPRESAS_PERMITIDAS)
        ) X
  WHERE X.DESCRICAO LIKE '%CAPOTE%'
  GROUP BY X.DESCRICAO, X.OP, X.RASTREABILIDADE, X.CERTIFICADO_SANITARIO, X.DATA_ABATE, X.DATA_PRODUCAO, X.SIF

@@ -65,8 +65,8 @@ SELECT X.DESCRICAO,
           LEFT JOIN ZELTA_PEC.DESTINO_ABATE DT ON DT.ID_DESTINO_ABATE = RP.ID_DESTINO_ABATE
           -- habilitation: the destination of the slaughter lot, else that of the tracked reception
           LEFT JOIN ZELTA_PEC.DESTINO_ABATE DA ON DA.ID_DESTINO_ABATE = NVL(LA.ID_DESTINO_ABATE, DT.ID_DESTINO_ABATE)
-         WHERE R.PROCEDENCIA_FINAL IS NULL
-           AND DA.ID_DESTINO_ABATE IS NOT NULL  -- a weighing without habilitation is left out
+         WHERE DA.ID_DESTINO_ABATE IS NOT NULL  -- a weighing without habilitation is left out
+           AND R.PROCEDENCIA_FINAL IS NULL
            AND P.CODIGO_PRODUTO = DECODE(:CODIGO_PRODUTO, 0, P.CODIGO_PRODUTO, :CODIGO_PRODUTO)
            AND LP.ID_LINHA_PRODUCAO = DECODE(:ID_LINHA_PRODUCAO, 0, LP.ID_LINHA_PRODUCAO, :ID_LINHA_PRODUCAO)
            AND LP.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM ZELTA.EMPRESAS_PERMITIDAS)
@@ -157,8 +157,8 @@ SELECT X.DESCRICAO,
                                                   ELSE R.PROCEDENCIA_FINAL
                                              END,
                                              LA.ID_DESTINO_ABATE))
-         WHERE R.PROCEDENCIA_FINAL IS NOT NULL
-           AND DA.ID_DESTINO_ABATE IS NOT NULL  -- a weighing without habilitation is left out
+         WHERE DA.ID_DESTINO_ABATE IS NOT NULL  -- a weighing without habilitation is left out
+           AND R.PROCEDENCIA_FINAL IS NOT NULL
            AND F.REFERENCIA_RASTREABILIDADE IS NOT NULL
            AND P.CODIGO_PRODUTO = DECODE(:CODIGO_PRODUTO, 0, P.CODIGO_PRODUTO, :CODIGO_PRODUTO)
            AND LP.ID_LINHA_PRODUCAO = DECODE(:ID_LINHA_PRODUCAO, 0, LP.ID_LINHA_PRODUCAO, :ID_LINHA_PRODUCAO)
@@ -192,7 +192,7 @@ SELECT X.DESCRICAO,
                                     (SELECT CARACTER FROM ZELTA.CLAUSULA_IN WHERE CHAVE = 3))
                                OR :FILTRAR_DESTINO = 0))
         UNION ALL
-        -- B: every order staged under key 4 (no outputs)
+        -- B: an order staged under key 4 (no outputs)
         SELECT DISTINCT
                EMP.SIF SIF,
                DECODE(F.REFERENCIA_RASTREABILIDADE, 1, 'TRASEIRO CAPOTE', 2, 'PONTA DE AGULHA', 3, 'DIANTEIRO', NULL) ||
@@ -231,12 +231,12 @@ SELECT X.DESCRICAO,
                                                   ELSE R.PROCEDENCIA_FINAL
                                              END,
                                              LA.ID_DESTINO_ABATE))
-         WHERE TP.ID_TABELA_PCP IN (SELECT NUMERO FROM ZELTA.CLAUSULA_IN WHERE CHAVE = 4)
-           AND LP.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM ZELTA.EMPRESAS_PERMITIDAS)
-           AND DA.ID_DESTINO_ABATE IS NOT NULL  -- a weighing without habilitation is left out
+         WHERE DA.ID_DESTINO_ABATE IS NOT NULL  -- a weighing without habilitation is left out
+           AND TP.ID_TABELA_PCP IN (SELECT NUMERO FROM ZELTA.CLAUSULA_IN WHERE CHAVE = 4)
            -- only the weighings of the entry records of the staged orders: read by order, never the whole history
            AND PD.ID_ORDEM_PRODUCAO IN (SELECT OPK.ID_ORDEM_PRODUCAO FROM ZELTA_PCP.ORDEM_PRODUCAO OPK
                                          WHERE OPK.ID_TABELA_PCP IN (SELECT NUMERO FROM ZELTA.CLAUSULA_IN WHERE CHAVE = 4))
+           AND LP.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM ZELTA.EMPRESAS_PERMITIDAS)
        ) X
  WHERE X.DESCRICAO LIKE '%CAPOTE%'
  GROUP BY X.DESCRICAO, X.RASTREABILIDADE, X.CERTIFICADO_SANITARIO, X.SIGLA, X.DATA_ABATE, X.DATA_PRODUCAO, X.SIF

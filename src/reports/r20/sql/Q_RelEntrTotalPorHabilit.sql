@@ -181,7 +181,7 @@ SELECT X.DESCRICAO,
                                     (SELECT CARACTER FROM ZELTA.CLAUSULA_IN WHERE CHAVE = 3))
                                OR :FILTRAR_DESTINO = 0))
         UNION ALL
-        -- B: the order being printed is staged under key 4 (no outputs)
+        -- B: an order staged under key 4 (no outputs)
         SELECT DISTINCT
                EMP.SIF SIF,
                DECODE(F.REFERENCIA_RASTREABILIDADE, 1, 'TRASEIRO CAPOTE', 2, 'PONTA DE AGULHA', 3, 'DIANTEIRO', NULL) ||

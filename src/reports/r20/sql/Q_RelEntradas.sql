@@ -14,7 +14,7 @@ SELECT X.DESCRICAO,
        SUM(X.PESO) PESO,
        X.SIF
   FROM (
-        -- A: the weighings of the order being printed, when it has outputs on DATA_PRODUCAO
+        -- A: the weighings of an order with outputs on DATA_PRODUCAO
         SELECT DISTINCT
                NVL(CASE WHEN DT.ID_DESTINO_ABATE IS NOT NULL THEN NVL(IRP.SIF, RIR.SIF) END,
                    NVL(LE.CODIGO_SIF, EMP.SIF)) SIF,
@@ -94,7 +94,7 @@ SELECT X.DESCRICAO,
                                OR :FILTRAR_DESTINO = 0))
         UNION ALL
         --Entradas sem saída
-        -- B: the weighings of the order being printed, when it is staged under key 4
+        -- B: the weighings of an order staged under key 4
         SELECT DISTINCT
                EMP.SIF SIF,
                TO_CHAR(P.CODIGO_PRODUTO) || ' - ' || P.DESCRICAO DESCRICAO,
