@@ -1,6 +1,8 @@
 #pragma once
-// The R20 report's queries, in Oracle SQL, one file each under sql/ (compiled in). Production sends
-// them to Oracle as they are; the embedded engine runs the same text.
+// The R20 report's queries, in Oracle SQL, compiled in from sql/: one file each, but for the two
+// nomenclature statements, which are their entries statements over every order and are made from
+// those files' text when they are read. Production sends them to Oracle as they are; the embedded
+// engine runs the same text.
 #include <QStringList>
 
 namespace r20 {
