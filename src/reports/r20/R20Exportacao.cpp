@@ -6,7 +6,7 @@
 #include "platform/report/PdfDevice.h"
 #include "platform/report/Report.h"
 #include "reports/r20/R20FiltrosTexto.h"
-#include "reports/r20/R20Geracao.h"
+#include "reports/r20/R20Relatorio.h"
 
 #include <QFileInfo>
 #include <QSaveFile>

@@ -1,7 +1,7 @@
 #include "reports/r20/R20FiltrosTexto.h"
 
 #include "platform/Error.h"
-#include "reports/r20/R20Geracao.h"
+#include "reports/r20/R20FiltrosPadrao.h"
 #include "reports/r20/R20Staging.h"
 
 #include <QRegularExpression>

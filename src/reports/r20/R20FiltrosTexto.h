@@ -2,7 +2,7 @@
 // The R20 filters as text, for the headless export: one "name=value" per line, each name the name of
 // a control of the filter form (letter case ignored). Dates dd/mm/yyyy; lists comma-separated;
 // switches 0 or 1. Blank lines and lines starting with "#" are skipped. A key that is absent keeps the
-// form's default (filtrosPadrao() in R20Geracao.h).
+// form's default (filtrosPadrao() in R20FiltrosPadrao.h).
 //
 //   dblLinhaProducao=1                 line (0: every line)
 //   dtDataInicio=05/03/2024            production range, and cbFiltrarDataProducao=0|1
@@ -22,7 +22,7 @@
 namespace r20 {
 
 // The filters the text sets, over the form's defaults before it knows its day: a date the text does not
-// set is null, for the server's day to fill (completaFiltros() in R20Geracao.h). Needs no database.
+// set is null, for the server's day to fill (completaFiltros() in R20FiltrosPadrao.h). Needs no database.
 // Throws a platform::Error naming the line ("Linha 3 dos filtros: ...") for an unknown or repeated key,
 // a line without "=", a bad date, number or switch, a list item that does not convert, or a line
 // longer than 64 KB (its text is then left out of the message).

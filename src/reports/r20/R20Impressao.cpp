@@ -3,7 +3,7 @@
 #include "platform/report/ui/PrintQueue.h"
 #include "platform/report/ui/PrinterDevice.h"
 #include "reports/r20/R20FiltrosTexto.h"
-#include "reports/r20/R20Geracao.h"
+#include "reports/r20/R20Relatorio.h"
 
 #include <QPrinter>
 

@@ -12,9 +12,9 @@
 // left margin). Elements carry their names in the layout as member names and objectNames.
 //
 // Ownership: the layout owns ppRelatorio and every element (QObject children). The three data sets
-// belong to the filter form; the layout reads them and never opens, closes or moves them, except that
+// belong to the run (TR20Run, joined to the layout by R20Relatorio); the layout reads them and never opens, closes or moves them, except that
 // the engine walks cds_Relatorio and the entries data sets through their rows while it generates.
-#include "reports/r20/R20LayoutInputs.h"
+#include "reports/r20/R20FiltrosImpressos.h"
 
 #include "platform/report/Report.h"
 
@@ -27,14 +27,14 @@ namespace r20 {
 class TR20Layout : public QObject {
     Q_OBJECT
 public:
-    // The three data sets are the form's client data sets (not owned); the layout never opens them.
+    // The three data sets are the run's client data sets (not owned); the layout never opens them.
     TR20Layout(platform::db::DataSet *cds_Relatorio, platform::db::DataSet *cds_RelEntradas,
                platform::db::DataSet *cds_RelEntrTotalPorHabilit, QObject *parent = nullptr);
     ~TR20Layout() override;
 
     // Called by ppRelatorioBeforePrint at the start of every run; without it the defaults of
-    // R20LayoutInputs apply.
-    std::function<R20LayoutInputs()> inputs;
+    // R20FiltrosImpressos apply.
+    std::function<R20FiltrosImpressos()> filtrosImpressos;
     // Called first by ppGroupHeaderBand3BeforeGenerate: the run's per-order re-query of both entries
     // data sets, for the current row of cds_Relatorio. May be empty.
     std::function<void()> reabreEntradas;
@@ -185,7 +185,7 @@ private:
     void MontaSubRelatorioHabilitacao();
     void LigaEventos();
 
-    R20LayoutInputs m_inputs;  // of the run under way (or the last one)
+    R20FiltrosImpressos m_filtrosImpressos;  // of the run under way (or the last one)
 };
 
 }  // namespace r20

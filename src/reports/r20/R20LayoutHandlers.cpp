@@ -31,8 +31,8 @@ QString listCaption(const QString &prefix, const QString &memo, const QString &f
 
 void TR20Layout::ppRelatorioBeforePrint()
 {
-    m_inputs = inputs ? inputs() : R20LayoutInputs();
-    const R20LayoutInputs &in = m_inputs;
+    m_filtrosImpressos = filtrosImpressos ? filtrosImpressos() : R20FiltrosImpressos();
+    const R20FiltrosImpressos &in = m_filtrosImpressos;
 
     // The logo is asked for once in the layout's life: the tag is set first, so a failed attempt is
     // not made again, and a failure leaves the image empty without stopping the report.
@@ -96,8 +96,8 @@ void TR20Layout::ppRelatorioBeforePrint()
 void TR20Layout::ppGroupHeaderBand3BeforeGenerate()
 {
     if (reabreEntradas) reabreEntradas();
-    ppSubReport1->setVisible(!m_inputs.filtros.totalizarPorHabilitacao);
-    ppSubRptRelEntrTotalPorHabilit->setVisible(m_inputs.filtros.totalizarPorHabilitacao);
+    ppSubReport1->setVisible(!m_filtrosImpressos.filtros.totalizarPorHabilitacao);
+    ppSubRptRelEntrTotalPorHabilit->setVisible(m_filtrosImpressos.filtros.totalizarPorHabilitacao);
 }
 
 void TR20Layout::ppGroupHeaderBand6BeforePrint()

@@ -186,7 +186,7 @@ R20PlanilhaResumo Escrita::escreve()
     }
     if (!m_cabecalhoEntradas) {
         // No order: the titles of the sub-report the switch would show.
-        const bool porHabilitacao = m_layout.inputs && m_layout.inputs().filtros.totalizarPorHabilitacao;
+        const bool porHabilitacao = m_layout.filtrosImpressos && m_layout.filtrosImpressos().filtros.totalizarPorHabilitacao;
         m_entradas.header(QStringList{QStringLiteral("O.P.")}
                              + titulos(porHabilitacao ? colunasEntradasPorHabilitacao(m_layout) : colunasEntradas(m_layout)));
     }

@@ -7,7 +7,9 @@
 #include "platform/ui/MaskedDateEdit.h"
 #include "platform/ui/SilentAbort.h"
 #include "platform/ui/ToolButtons.h"
-#include "reports/r20/R20Geracao.h"
+#include "reports/r20/R20FiltrosPadrao.h"
+#include "reports/r20/R20Layout.h"
+#include "reports/r20/R20Relatorio.h"
 #include "reports/r20/R20Queries.h"
 #include "reports/r20/R20Run.h"
 #include "session/DatabaseRoutines.h"
@@ -50,14 +52,19 @@ TF_RRastreabilidadeSinteseDesossaV6::TF_RRastreabilidadeSinteseDesossaV6(QWidget
     cds_LinhaProducao->setObjectName(QStringLiteral("cds_LinhaProducao"));
     cds_LinhaProducao->setProvider(Q_LinhaProducao);
 
-    run = new r20::TR20Run(this);
+    // The run and the layout, joined; what the page prints of the filters is read from the window when
+    // a run starts.
+    relatorio = std::make_unique<r20::R20Relatorio>([this] { return filtrosImpressos(); });
+    run = &relatorio->run();
     run->setObjectName(QStringLiteral("run"));
+    layout = &relatorio->layout();
+    layout->setObjectName(QStringLiteral("layout"));
+    ppRelatorio = layout->ppRelatorio;
     // The window keeps painting while a run gathers its data; the clicks wait (a second press of a
     // report button is refused by the base anyway).
     run->entrePassos = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
 
     buildWindow();
-    montaRelatorio();
     // Both report buttons run B_VisualizaClick; the sender tells them apart.
     EventoVisualizaFilho = [this](QObject *sender) { B_VisualizaClick(sender); };
     EventoImprimeFilho = [this](QObject *sender) { B_VisualizaClick(sender); };

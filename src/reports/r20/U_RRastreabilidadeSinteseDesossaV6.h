@@ -12,6 +12,7 @@
 #include "reports/r20/R20Filtros.h"
 
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -34,7 +35,8 @@ class MaskedDateEdit;
 namespace r20 {
 class TR20Layout;
 class TR20Run;
-struct R20LayoutInputs;
+struct R20FiltrosImpressos;
+class R20Relatorio;
 }
 
 class TF_RRastreabilidadeSinteseDesossaV6 : public TCF_Print_Form7 {
@@ -72,6 +74,8 @@ public:
     platform::db::Query *Q_LinhaProducao;
     platform::db::ClientDataSet *cds_LinhaProducao;
 
+    // The run and its layout, joined (owned); run and layout are its parts.
+    std::unique_ptr<r20::R20Relatorio> relatorio;
     // The report's data side: queries, client data sets, staging and the run's flags.
     r20::TR20Run *run;
     // The report: its layout and handlers (ppRelatorio is layout->ppRelatorio).
@@ -102,7 +106,7 @@ public:
     // The controls' values as the run reads them.
     r20::R20Filtros filtros() const;
     // What the report's handlers read of the form when a run starts.
-    r20::R20LayoutInputs entradasDoLayout() const;
+    r20::R20FiltrosImpressos filtrosImpressos() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -121,7 +125,6 @@ private:
     void exigeProdutoValido();
     bool mostraProduto();  // the product's caption for the field's code; false when there is none
     void recusaProduto();
-    void montaRelatorio();
     bool primeiraExibicao = true;
     bool m_recusaProdutoPendente = false;
 };

@@ -8,9 +8,8 @@
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/MaskedDateEdit.h"
 #include "platform/ui/MessageBoxes.h"
-#include "reports/r20/R20Geracao.h"
 #include "reports/r20/R20Layout.h"
-#include "reports/r20/R20Planilha.h"
+#include "reports/r20/R20Relatorio.h"
 #include "reports/r20/R20Run.h"
 #include "session/DatabaseRoutines.h"
 
@@ -31,22 +30,10 @@ namespace {
 QPointer<TCF_Preview7> CF_Preview7;
 }  // namespace
 
-void TF_RRastreabilidadeSinteseDesossaV6::montaRelatorio()
-{
-    layout = new r20::TR20Layout(run->cds_Relatorio, run->cds_RelEntradas, run->cds_RelEntrTotalPorHabilit, this);
-    layout->setObjectName(QStringLiteral("layout"));
-    layout->inputs = [this] { return entradasDoLayout(); };
-    // Before each production order's header: that order's entries, queried again.
-    layout->reabreEntradas = [this] { run->reabreEntradas(); };
-    ppRelatorio = layout->ppRelatorio;
-    // The print dialog also offers the run's data as a workbook.
-    ppRelatorio->setSpreadsheetWriter([this](const QString &arquivo) { r20::gravaPlanilha(*layout, arquivo); });
-}
-
-r20::R20LayoutInputs TF_RRastreabilidadeSinteseDesossaV6::entradasDoLayout() const
+r20::R20FiltrosImpressos TF_RRastreabilidadeSinteseDesossaV6::filtrosImpressos() const
 {
     // The filter value the run reads, with the texts the line list and the product field show.
-    return r20::entradasDoLayout(filtros(), *run, dblLinhaProducao->currentText(), edtProduto->text(), txtProduto->text());
+    return r20::filtrosImpressos(filtros(), *run, dblLinhaProducao->currentText(), edtProduto->text(), txtProduto->text());
 }
 
 void TF_RRastreabilidadeSinteseDesossaV6::preparaDados()
