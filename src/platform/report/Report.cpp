@@ -53,7 +53,7 @@ bool Report::run(QList<Device *> devices, PageRange range, bool attachedDevices)
     m_document.reset();  // the pages of the last run go now (a viewer showing them keeps its own share)
     auto document = std::make_shared<Document>();
     document->pageSize = m_paperSize;
-    document->title = m_documentName;
+    document->title = m_print.documentName;
     document->info = m_documentProperties;
     m_running = document;
     const auto done = qScopeGuard([this] {

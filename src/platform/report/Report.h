@@ -9,6 +9,7 @@
 // Page numbers count from 1 over the whole report. Sizes are in millimetres.
 #include "platform/report/Band.h"
 #include "platform/report/Device.h"
+#include "platform/report/PrintSettings.h"
 
 #include <QMarginsF>
 #include <memory>
@@ -41,24 +42,24 @@ public:
     const Handler &beforePrint() const { return m_beforePrint; }
 
     // Settings for the devices and the engine's print dialog.
-    QString documentName() const { return m_documentName; }
-    void setDocumentName(const QString &name) { m_documentName = name; }
+    QString documentName() const { return m_print.documentName; }
+    void setDocumentName(const QString &name) { m_print.documentName = name; }
     // What the PDF tells of itself; may be set while the report runs (before-print), until its end.
     const DocumentProperties &documentProperties() const { return m_documentProperties; }
     void setDocumentProperties(const DocumentProperties &info) { m_documentProperties = info; }
-    QString printerName() const { return m_printerName; }  // "Default": the system's default printer
-    void setPrinterName(const QString &name) { m_printerName = name; }
-    bool allowPrintToFile() const { return m_allowPrintToFile; }
-    void setAllowPrintToFile(bool on) { m_allowPrintToFile = on; }
-    bool allowPrintToArchive() const { return m_allowPrintToArchive; }
-    void setAllowPrintToArchive(bool on) { m_allowPrintToArchive = on; }
+    QString printerName() const { return m_print.printerName; }  // "Default": the system's default printer
+    void setPrinterName(const QString &name) { m_print.printerName = name; }
+    bool allowPrintToFile() const { return m_print.allowPrintToFile; }
+    void setAllowPrintToFile(bool on) { m_print.allowPrintToFile = on; }
+    bool allowPrintToArchive() const { return m_print.allowPrintToArchive; }
+    void setAllowPrintToArchive(bool on) { m_print.allowPrintToArchive = on; }
     // File names offered by the print dialog; "($MyDocuments)" stands for the user's documents folder.
-    QString pdfFileName() const { return m_pdfFileName; }
-    void setPdfFileName(const QString &name) { m_pdfFileName = name; }
-    QString archiveFileName() const { return m_archiveFileName; }
-    void setArchiveFileName(const QString &name) { m_archiveFileName = name; }
-    QString spreadsheetFileName() const { return m_spreadsheetFileName; }
-    void setSpreadsheetFileName(const QString &name) { m_spreadsheetFileName = name; }
+    QString pdfFileName() const { return m_print.pdfFileName; }
+    void setPdfFileName(const QString &name) { m_print.pdfFileName = name; }
+    QString archiveFileName() const { return m_print.archiveFileName; }
+    void setArchiveFileName(const QString &name) { m_print.archiveFileName = name; }
+    QString spreadsheetFileName() const { return m_print.spreadsheetFileName; }
+    void setSpreadsheetFileName(const QString &name) { m_print.spreadsheetFileName = name; }
     static QString expandFileName(const QString &name);  // replaces ($MyDocuments)
 
     // A report that can give the data it runs on as a workbook offers it in the print dialog: the
@@ -117,14 +118,8 @@ private:
     Band *m_pageHeader;
     Band *m_pageFooter;
     Handler m_beforePrint;
-    QString m_documentName = QStringLiteral("Report");
     DocumentProperties m_documentProperties;
-    QString m_printerName = QStringLiteral("Default");
-    bool m_allowPrintToFile = true;
-    bool m_allowPrintToArchive = true;
-    QString m_pdfFileName = QStringLiteral("($MyDocuments)/Report.pdf");
-    QString m_archiveFileName = QStringLiteral("($MyDocuments)/ReportArchive.raf");
-    QString m_spreadsheetFileName = QStringLiteral("($MyDocuments)/Report.xlsx");
+    PrintSettings m_print;
     SpreadsheetWriter m_spreadsheetWriter;
     bool m_cachePages = true;
     bool m_previewThumbnails = true;

@@ -3,6 +3,7 @@
 // file), which pages, and how many copies; or, for a report that has a spreadsheet writer, a workbook
 // of its data instead of pages.
 #include "platform/report/Device.h"
+#include "platform/report/PrintSettings.h"
 
 #include <QDialog>
 #include <functional>
@@ -19,15 +20,9 @@ namespace platform::report {
 
 class Report;
 
-// What the dialog offers, taken from the report (or defaults for pages opened from an archive).
-struct PrintOptions {
-    QString documentName = QStringLiteral("Report");
-    QString printerName = QStringLiteral("Default");
-    bool allowPrintToFile = true;
-    bool allowPrintToArchive = true;
-    QString pdfFileName = QStringLiteral("($MyDocuments)/Report.pdf");
-    QString archiveFileName = QStringLiteral("($MyDocuments)/ReportArchive.raf");
-    QString spreadsheetFileName = QStringLiteral("($MyDocuments)/Report.xlsx");
+// What the dialog offers, taken from the report (or a report's defaults for pages opened from an
+// archive).
+struct PrintOptions : PrintSettings {
     // Writes the workbook into the chosen file; empty: no workbook is offered.
     std::function<void(const QString &fileName)> spreadsheetWriter;
 
