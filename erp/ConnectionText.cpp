@@ -20,7 +20,8 @@ ErpLogin parseConnectionText(const QString &text)
     login.user = connectionValue(text, QStringLiteral("USER NAME"));
     login.password = connectionValue(text, QStringLiteral("PASSWORD"));
     login.rolePassword = connectionValue(text, QStringLiteral("ROLE PASSWORD"));
-    login.defaultCompany = connectionValue(text, QStringLiteral("DEFAULT COMPANY")).toInt();
+    // The company as the library's session reads it.
+    login.defaultCompany = int(platform::db::connectionTextCompany(connectionValue(text, QStringLiteral("DEFAULT COMPANY"))));
     return login;
 }
 

@@ -1,10 +1,8 @@
 #include "session/U_Global_Library.h"
 
+#include "platform/db/ConnectionText.h"
 #include "platform/db/Query.h"
 #include "session/LogWriter.h"
-
-#include <QLocale>
-#include <cmath>
 
 using namespace platform::db;
 
@@ -96,10 +94,7 @@ void TGlobal_Library::DBXConnectionAfterConnect()
         q.setSql({QStringLiteral("BEGIN ZELTA.SET_NLS_PARAMETERS; END;")});
         q.execSql();
     }
-    bool ok = false;
-    double company = QLocale().toDouble(DBXConnection->param(kDefaultCompany), &ok);
-    if (!ok || !std::isfinite(company)) company = 0;  // "nan", "inf" and overflows are not numbers either
-    SetEmpresa(company);
+    SetEmpresa(platform::db::connectionTextCompany(DBXConnection->param(kDefaultCompany)));
 }
 
 void TGlobal_Library::SetEmpresa(double codigo_empresa)

@@ -1,6 +1,8 @@
 #include "platform/db/ConnectionText.h"
 
+#include <QLocale>
 #include <QRegularExpression>
+#include <cmath>
 
 namespace platform::db {
 
@@ -18,6 +20,13 @@ QString connectionTextValue(const QStringList &lines, const QString &key)
         if (QStringView(line).left(eq).compare(key, Qt::CaseInsensitive) == 0) return line.mid(eq + 1);
     }
     return {};
+}
+
+double connectionTextCompany(const QString &value)
+{
+    bool ok = false;
+    const double company = QLocale().toDouble(value, &ok);
+    return ok && std::isfinite(company) ? company : 0;
 }
 
 }  // namespace platform::db

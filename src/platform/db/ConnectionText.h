@@ -12,4 +12,8 @@ QStringList connectionTextLines(const QString &text);
 // regard to letter case; everything after that "=", untrimmed. Empty when absent.
 QString connectionTextValue(const QStringList &lines, const QString &key);
 
+// The company code of a "DEFAULT COMPANY" value: a number in the process's number format; 0 when the
+// value is empty or is no finite number ("nan", "inf" and overflows are not numbers either).
+double connectionTextCompany(const QString &value);
+
 }  // namespace platform::db
