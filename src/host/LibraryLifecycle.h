@@ -1,6 +1,7 @@
 #pragma once
 // The library's life inside the host process: the application object and its hidden owner window,
-// the start-up block, the four operations behind the exports, and the release at LibExit and unload.
+// the start-up block, the operations behind the exports (the four of the host interface and the
+// export, print, conversion and archive viewing of r20.h), and the release at LibExit and unload.
 #include <QString>
 
 class QWidget;

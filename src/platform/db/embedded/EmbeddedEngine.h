@@ -9,6 +9,13 @@
 // National-language settings: conversions without an explicit format follow the session state keys
 // "NLS_DATE_FORMAT" (default "DD/MM/YYYY") and "NLS_NUMERIC_CHARACTERS" (decimal then group
 // character, default ".,"), which an extension may set through EmbeddedSession::setState.
+//
+// Scope: the engine implements what the library's statements and the embedded ERP's stand-in use,
+// with Oracle's semantics, and nothing more; it is not a general Oracle. A new Oracle form, function
+// or format element enters with the statement that needs it, together with a test of it against
+// Oracle's rule, and the rewriter's list (OracleRewriter.h) or the function list (OracleFunctions.h)
+// names it. A statement that needs something outside that is refused here with the engine's error,
+// never answered by a guess.
 #include "platform/db/Engine.h"
 #include "platform/db/embedded/EmbeddedExtension.h"
 
