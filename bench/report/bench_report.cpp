@@ -116,12 +116,12 @@ void fillYear(r20test::R20MemoryRun &run, int orders)
         run.entradasPorHabilitacao.insert(op, entries);
     }
     run.setSaidas(saidas);
-    run.inputs.linhaProducao = QStringLiteral("<Todas>");
-    run.inputs.filtros.filtrarDataProducao = false;  // a year without dates: every order of the history
-    run.inputs.lblOrdemProducao = QStringLiteral("<Todas>");
-    run.inputs.lblDestinos = QStringLiteral("<Todos>");
-    run.inputs.filtros.quebraLoteEua = true;
-    run.inputs.imprimiDataEmissao = true;
+    run.impressos.linhaProducao = QStringLiteral("<Todas>");
+    run.impressos.filtros.filtrarDataProducao = false;  // a year without dates: every order of the history
+    run.impressos.lblOrdemProducao = QStringLiteral("<Todas>");
+    run.impressos.lblDestinos = QStringLiteral("<Todos>");
+    run.impressos.filtros.quebraLoteEua = true;
+    run.impressos.imprimiDataEmissao = true;
 }
 
 // "ano": the year; otherwise a number of pages of a day's shape (about two pages per order).
@@ -332,7 +332,7 @@ int main(int argc, char **argv)
     if (args.size() == 4 && args[1] == "--profile") return profile(args[2], args[3]);
     if ((args.size() == 4 || args.size() == 5) && args[1] == "--write") {  // a PDF to look at
         SampleReport r(args[2]);
-        r.run.inputs.filtros.totalizarPorHabilitacao = args.size() == 5 && args[4] == "habilitacao";
+        r.run.impressos.filtros.totalizarPorHabilitacao = args.size() == 5 && args[4] == "habilitacao";
         PdfDevice pdf(args[3]);
         r.report.generate(pdf);
         std::printf("%d páginas em %s\n", r.report.document()->pageCount(), qPrintable(args[3]));

@@ -10,7 +10,7 @@
 #include "ChildMeasure.h"
 #include "platform/db/Query.h"
 #include "platform/db/embedded/EmbeddedEngine.h"
-#include "platform/ui/ModalDriver.h"
+#include "support/ModalDriver.h"
 #include "search/C_PesquisaGlobal7Report.h"
 #include "session/U_Global_Library.h"
 
@@ -105,7 +105,7 @@ struct Timing {
 // One opening: from Open() until the first listing is painted; then the dialog is cancelled.
 Timing openOnce(TF_PesquisaGlobal7Report &dialog, bool multiple)
 {
-    ModalDriver driver;
+    testsupport::ModalDriver driver;
     Timing t;
     QElapsedTimer clock;
     double cpu = 0;

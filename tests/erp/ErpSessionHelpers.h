@@ -1,7 +1,7 @@
 #pragma once
 // Sessions on a sample ERP through the real embedded engine, as the library opens them.
 #include "erp/EmbeddedErp.h"
-#include "erp/ErpTestFolder.h"
+#include "support/ErpTestFolder.h"
 #include "platform/db/Connection.h"
 
 #include <memory>
@@ -18,19 +18,19 @@ inline std::unique_ptr<platform::db::Connection> erpConnection(const QString &fo
 }
 
 // Logged in as the demo account, role not yet set.
-inline std::unique_ptr<platform::db::Connection> openDemoSession(const ErpTestFolder &erp)
+inline std::unique_ptr<platform::db::Connection> openDemoSession(const testsupport::ErpTestFolder &erp)
 {
-    const erp::ErpLogin login = ErpTestFolder::demoLogin();
+    const erp::ErpLogin login = testsupport::ErpTestFolder::demoLogin();
     auto connection = erpConnection(erp.folder(), login.user, login.password);
     connection->open();
     return connection;
 }
 
 // Logged in as the demo account with the application role set: what the library's session preparation does.
-inline std::unique_ptr<platform::db::Connection> openDemoSessionWithRole(const ErpTestFolder &erp)
+inline std::unique_ptr<platform::db::Connection> openDemoSessionWithRole(const testsupport::ErpTestFolder &erp)
 {
     auto connection = openDemoSession(erp);
-    connection->execute(QStringLiteral("SET ROLE ZELTA_USER IDENTIFIED BY ") + ErpTestFolder::demoLogin().rolePassword);
+    connection->execute(QStringLiteral("SET ROLE ZELTA_USER IDENTIFIED BY ") + testsupport::ErpTestFolder::demoLogin().rolePassword);
     return connection;
 }
 

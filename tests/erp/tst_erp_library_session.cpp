@@ -1,7 +1,7 @@
 // The library's session module and database routines on the sample ERP, with the demo's connection
 // values: the contract between the library and the embedded ERP.
 #include "erp/EmbeddedErp.h"
-#include "erp/ErpTestFolder.h"
+#include "support/ErpTestFolder.h"
 #include "session/DatabaseRoutines.h"
 #include "session/U_Global_Library.h"
 
@@ -22,15 +22,15 @@ private slots:
     void productLookupAndStaging();
 
 private:
-    std::unique_ptr<ErpTestFolder> m_erp;
+    std::unique_ptr<testsupport::ErpTestFolder> m_erp;
     erp::ErpLogin m_login;
 };
 
 void tst_ErpLibrarySession::initTestCase()
 {
     erp::installEmbeddedErp();
-    m_erp = std::make_unique<ErpTestFolder>();
-    m_login = ErpTestFolder::demoLogin();
+    m_erp = std::make_unique<testsupport::ErpTestFolder>();
+    m_login = testsupport::ErpTestFolder::demoLogin();
 }
 
 void tst_ErpLibrarySession::init()

@@ -2,7 +2,7 @@
 // library's statements on a small sample plant: each answer is the one Oracle gives for the same
 // statement and values.
 #include "erp/EmbeddedErp.h"
-#include "erp/ErpTestFolder.h"
+#include "support/ErpTestFolder.h"
 #include "platform/db/Query.h"
 #include "reports/r20/R20Queries.h"
 #include "session/DatabaseRoutines.h"
@@ -52,14 +52,14 @@ private:
     // to `produto`: each row's product code and US lot code.
     QList<QPair<int, QString>> mainQueryRows(const QVariant &produto, ParamType type);
 
-    std::unique_ptr<ErpTestFolder> m_erp;
+    std::unique_ptr<testsupport::ErpTestFolder> m_erp;
 };
 
 void tst_ErpProductCodes::initTestCase()
 {
     erp::installEmbeddedErp();
-    m_erp = std::make_unique<ErpTestFolder>(smallPlant());
-    const erp::ErpLogin login = ErpTestFolder::demoLogin();
+    m_erp = std::make_unique<testsupport::ErpTestFolder>(smallPlant());
+    const erp::ErpLogin login = testsupport::ErpTestFolder::demoLogin();
     Global_Library = new TGlobal_Library;
     Connection *connection = Global_Library->DBXConnection;
     connection->setDriverId(QStringLiteral("SQLite"));

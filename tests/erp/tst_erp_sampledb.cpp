@@ -4,7 +4,7 @@
 #include "erp/ErpSchema.h"
 #include "erp/PasswordHash.h"
 #include "platform/db/embedded/SqliteStatement.h"
-#include "erp/ErpTestFolder.h"
+#include "support/ErpTestFolder.h"
 #include "support/ScopedTimeZone.h"
 
 #include <QDirIterator>
@@ -76,19 +76,19 @@ erp::sample::SampleOptions smallPlant(bool timesOfDay, const QDate &lastDay = QD
     return options;
 }
 
-const ErpTestFolder &plainPlant()
+const testsupport::ErpTestFolder &plainPlant()
 {
-    static const ErpTestFolder erp(smallPlant(false));
+    static const testsupport::ErpTestFolder erp(smallPlant(false));
     return erp;
 }
 
-const ErpTestFolder &timedPlant()
+const testsupport::ErpTestFolder &timedPlant()
 {
-    static const ErpTestFolder erp(smallPlant(true));
+    static const testsupport::ErpTestFolder erp(smallPlant(true));
     return erp;
 }
 
-qlonglong countIn(const ErpTestFolder &erp, const QString &sql)
+qlonglong countIn(const testsupport::ErpTestFolder &erp, const QString &sql)
 {
     ErpFolder folder(erp.folder());
     return queryValue(folder.handle(), sql).toLongLong();
@@ -155,7 +155,7 @@ private slots:
 
 void tst_ErpSampleDb::createsOneFilePerSchema()
 {
-    ErpTestFolder erp;
+    testsupport::ErpTestFolder erp;
     QStringList expected;
     for (const QString &schema : erp::storedSchemas())
         expected << schema + QStringLiteral(".db");
@@ -212,7 +212,7 @@ void tst_ErpSampleDb::tablesHaveTheirRows()
 {
     QFETCH(QString, sql);
     QFETCH(qlonglong, expected);
-    static ErpTestFolder erp;
+    static testsupport::ErpTestFolder erp;
     ErpFolder folder(erp.folder());
     QCOMPARE(queryValue(folder.handle(), sql).toLongLong(), expected);
 }
@@ -234,7 +234,7 @@ void tst_ErpSampleDb::companyLogos()
     QFETCH(int, company);
     QFETCH(bool, hasLogo);
     QFETCH(bool, isBitmap);
-    static ErpTestFolder erp;
+    static testsupport::ErpTestFolder erp;
     ErpFolder folder(erp.folder());
     const QVariant logo = queryValue(folder.handle(),
                                      QStringLiteral("SELECT LOGOTIPO FROM ZELTA_FIS.EMPRESA WHERE CODIGO_EMPRESA = ?"),
@@ -255,8 +255,8 @@ void tst_ErpSampleDb::companyLogos()
 
 void tst_ErpSampleDb::demoAccountAndRole()
 {
-    ErpTestFolder erp;
-    const erp::ErpLogin login = ErpTestFolder::demoLogin();
+    testsupport::ErpTestFolder erp;
+    const erp::ErpLogin login = testsupport::ErpTestFolder::demoLogin();
     QVERIFY(!login.user.isEmpty());
     QCOMPARE(login.rolePassword.size(), 29);
     QVERIFY(login.rolePassword == login.rolePassword.toUpper());
@@ -279,8 +279,8 @@ void tst_ErpSampleDb::demoAccountAndRole()
 
 void tst_ErpSampleDb::noPasswordStoredInClear()
 {
-    ErpTestFolder erp;
-    const erp::ErpLogin login = ErpTestFolder::demoLogin();
+    testsupport::ErpTestFolder erp;
+    const erp::ErpLogin login = testsupport::ErpTestFolder::demoLogin();
     QDirIterator files(erp.folder(), QDir::Files);
     int checked = 0;
     while (files.hasNext()) {
@@ -296,7 +296,7 @@ void tst_ErpSampleDb::noPasswordStoredInClear()
 
 void tst_ErpSampleDb::sameSeedGivesSameData()
 {
-    ErpTestFolder first(7), second(7), other(8);
+    testsupport::ErpTestFolder first(7), second(7), other(8);
     const QStringList a = dump(first.folder());
     QVERIFY(a.size() > 90);
     QCOMPARE(dump(second.folder()), a);
@@ -309,7 +309,7 @@ void tst_ErpSampleDb::productionFollowsItsOptions()
     const auto build = [](const QString &folder, quint64 seed, const QDate &lastDay) {
         erp::sample::SampleOptions options;
         options.folder = folder;
-        options.login = ErpTestFolder::demoLogin();
+        options.login = testsupport::ErpTestFolder::demoLogin();
         options.seed = seed;
         options.days = 3;
         options.lastDay = lastDay;
@@ -498,15 +498,15 @@ void tst_ErpSampleDb::dayWhoseMidnightTheClockSkipped()
     QFETCH(bool, timesOfDay);
     erp::sample::SampleOptions options = smallPlant(timesOfDay, QDate(2018, 11, 6));
     options.days = 3;  // from 04/11/2018
-    std::unique_ptr<ErpTestFolder> saoPaulo, utc;
+    std::unique_ptr<testsupport::ErpTestFolder> saoPaulo, utc;
     {
-        const ScopedTimeZone clock("America/Sao_Paulo");
+        const testsupport::ScopedTimeZone clock("America/Sao_Paulo");
         QVERIFY(!QDateTime(QDate(2018, 11, 4), QTime(0, 0)).isValid());  // the local clock skipped it
-        saoPaulo = std::make_unique<ErpTestFolder>(options);
+        saoPaulo = std::make_unique<testsupport::ErpTestFolder>(options);
     }
     {
-        const ScopedTimeZone clock("UTC");
-        utc = std::make_unique<ErpTestFolder>(options);
+        const testsupport::ScopedTimeZone clock("UTC");
+        utc = std::make_unique<testsupport::ErpTestFolder>(options);
     }
     QCOMPARE(dump(saoPaulo->folder()), dump(utc->folder()));
 
@@ -527,7 +527,7 @@ void tst_ErpSampleDb::dayWhoseMidnightTheClockSkipped()
 
 void tst_ErpSampleDb::existingErpKeptWithoutForce()
 {
-    ErpTestFolder erp;
+    testsupport::ErpTestFolder erp;
     {
         ErpFolder folder(erp.folder());
         platform::db::embedded::execSql(folder.handle(), QStringLiteral("INSERT INTO ZELTA_FIS.PAIS (ID_PAIS, DESCRICAO, SIGLA) "
@@ -535,7 +535,7 @@ void tst_ErpSampleDb::existingErpKeptWithoutForce()
     }
     erp::sample::SampleOptions options;
     options.folder = erp.folder();
-    options.login = ErpTestFolder::demoLogin();
+    options.login = testsupport::ErpTestFolder::demoLogin();
     try {
         erp::sample::generateSampleErp(options);
         QFAIL("an existing ERP was overwritten");
@@ -548,7 +548,7 @@ void tst_ErpSampleDb::existingErpKeptWithoutForce()
 
 void tst_ErpSampleDb::forceReplacesOnlyTheErp()
 {
-    ErpTestFolder erp;
+    testsupport::ErpTestFolder erp;
     QFile notes(QDir(erp.folder()).filePath(QStringLiteral("notas.txt")));
     QVERIFY(notes.open(QIODevice::WriteOnly));
     notes.write("não apagar");
@@ -560,7 +560,7 @@ void tst_ErpSampleDb::forceReplacesOnlyTheErp()
     }
     erp::sample::SampleOptions options;
     options.folder = erp.folder();
-    options.login = ErpTestFolder::demoLogin();
+    options.login = testsupport::ErpTestFolder::demoLogin();
     options.force = true;
     erp::sample::generateSampleErp(options);
 
@@ -576,7 +576,7 @@ void tst_ErpSampleDb::failedGenerationLeavesNothing()
     QTemporaryDir dir;
     erp::sample::SampleOptions options;
     options.folder = dir.path();
-    options.login = ErpTestFolder::demoLogin();
+    options.login = testsupport::ErpTestFolder::demoLogin();
     options.login.rolePassword.clear();
     QVERIFY_THROWS_EXCEPTION(platform::db::DbError, erp::sample::generateSampleErp(options));
     QCOMPARE(schemaFiles(dir.path()), QStringList());
@@ -591,7 +591,7 @@ void tst_ErpSampleDb::outMustBeAFolder()
     f.close();
     erp::sample::SampleOptions options;
     options.folder = file;
-    options.login = ErpTestFolder::demoLogin();
+    options.login = testsupport::ErpTestFolder::demoLogin();
     QVERIFY_THROWS_EXCEPTION(platform::db::DbError, erp::sample::generateSampleErp(options));
     QVERIFY(QFileInfo(file).isFile());
 }

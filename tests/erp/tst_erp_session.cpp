@@ -52,13 +52,13 @@ private slots:
     void sessionPreparationAndLineList();
 
 private:
-    std::unique_ptr<ErpTestFolder> m_erp;
+    std::unique_ptr<testsupport::ErpTestFolder> m_erp;
 };
 
 void tst_ErpSession::initTestCase()
 {
     erp::installEmbeddedErp();
-    m_erp = std::make_unique<ErpTestFolder>();
+    m_erp = std::make_unique<testsupport::ErpTestFolder>();
     const QString role = QLatin1String(erp::kApplicationRole);
     erp::addAccount(m_erp->folder(), {QStringLiteral("R20BLOQUEADO"), QStringLiteral("Bloq#2024"), {role}, {1}, true});
     erp::addAccount(m_erp->folder(), {QStringLiteral("R20SEMPAPEL"), QStringLiteral("Sem#2024"), {}, {1}});
@@ -67,7 +67,7 @@ void tst_ErpSession::initTestCase()
 
 void tst_ErpSession::login_data()
 {
-    const erp::ErpLogin demo = ErpTestFolder::demoLogin();
+    const erp::ErpLogin demo = testsupport::ErpTestFolder::demoLogin();
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("error");
@@ -102,7 +102,7 @@ void tst_ErpSession::login()
 
 void tst_ErpSession::setRole_data()
 {
-    const erp::ErpLogin demo = ErpTestFolder::demoLogin();
+    const erp::ErpLogin demo = testsupport::ErpTestFolder::demoLogin();
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("statement");
@@ -183,7 +183,7 @@ void tst_ErpSession::accessFollowsTheRole()
     auto connection = openDemoSession(*m_erp);
     QString error = errorOf([&] { connection->execute(statement); });
     QCOMPARE(error, beforeRole ? QString() : kNoTable);
-    connection->execute(QStringLiteral("SET ROLE ZELTA_USER IDENTIFIED BY ") + ErpTestFolder::demoLogin().rolePassword);
+    connection->execute(QStringLiteral("SET ROLE ZELTA_USER IDENTIFIED BY ") + testsupport::ErpTestFolder::demoLogin().rolePassword);
     error = errorOf([&] { connection->execute(statement); });
     QCOMPARE(error, afterRole ? QString() : kNoTable);
 
@@ -273,7 +273,7 @@ void tst_ErpSession::allowedCompaniesFollowTheAccount_data()
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("password");
     QTest::addColumn<QList<int>>("companies");
-    const erp::ErpLogin demo = ErpTestFolder::demoLogin();
+    const erp::ErpLogin demo = testsupport::ErpTestFolder::demoLogin();
     QTest::newRow("demo: closed company 6 left out") << demo.user << demo.password << QList<int>{1, 2, 4, 5};
     QTest::newRow("another plant's account") << QStringLiteral("R20GOIANIA") << QStringLiteral("Goias#2024")
                                              << QList<int>{3};
@@ -286,7 +286,7 @@ void tst_ErpSession::allowedCompaniesFollowTheAccount()
     QFETCH(QList<int>, companies);
     auto connection = erpConnection(m_erp->folder(), user, password);
     connection->open();
-    connection->execute(QStringLiteral("SET ROLE ZELTA_USER IDENTIFIED BY ") + ErpTestFolder::demoLogin().rolePassword);
+    connection->execute(QStringLiteral("SET ROLE ZELTA_USER IDENTIFIED BY ") + testsupport::ErpTestFolder::demoLogin().rolePassword);
     QList<int> got;
     for (const auto &row : connection->execute(QStringLiteral("SELECT codigo_empresa FROM zelta.empresas_permitidas "
                                                               "ORDER BY 1")).rows)
@@ -325,7 +325,7 @@ void tst_ErpSession::stagingRowsArePrivateToTheSession()
     // A session opened again starts with an empty table.
     second->close();
     second->open();
-    second->execute(QStringLiteral("SET ROLE ZELTA_USER IDENTIFIED BY ") + ErpTestFolder::demoLogin().rolePassword);
+    second->execute(QStringLiteral("SET ROLE ZELTA_USER IDENTIFIED BY ") + testsupport::ErpTestFolder::demoLogin().rolePassword);
     QCOMPARE(scalar(*second, count).toInt(), 0);
 }
 
@@ -375,7 +375,7 @@ void tst_ErpSession::traceabilityCodes()
 
 void tst_ErpSession::sessionPreparationAndLineList()
 {
-    const erp::ErpLogin demo = ErpTestFolder::demoLogin();
+    const erp::ErpLogin demo = testsupport::ErpTestFolder::demoLogin();
     auto connection = openDemoSession(*m_erp);
     connection->execute(QStringLiteral("SET ROLE ZELTA_USER IDENTIFIED BY ") + demo.rolePassword);
     connection->execute(QStringLiteral("BEGIN ZELTA.SET_NLS_PARAMETERS; END;"));

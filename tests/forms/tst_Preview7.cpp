@@ -3,13 +3,13 @@
 #include "forms/NumEdit.h"
 #include "forms/U_Preview7.h"
 #include "platform/report/Archive.h"
-#include "platform/report/DialogAnswer.h"
 #include "platform/report/ui/PageView.h"
 #include "platform/report/ui/PrintDialog.h"
 #include "platform/report/ui/ThumbnailList.h"
 #include "platform/report/ui/Viewer.h"
-#include "platform/ui/Beep.h"
 #include "reports/r20/R20LayoutFixture.h"
+#include "support/BeepCounter.h"
+#include "support/ModalDriver.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -67,13 +67,7 @@ private:
 
 namespace {
 
-// Counts beeps for as long as it lives.
-struct BeepCounter {
-    int count = 0;
-    std::function<void()> previous;
-    BeepCounter() { previous = platform::ui::setBeepHook([this] { ++count; }); }
-    ~BeepCounter() { platform::ui::setBeepHook(previous); }
-};
+using testsupport::BeepCounter;
 
 bool generated(const TCF_Preview7 *w)
 {
@@ -256,9 +250,9 @@ void tst_Preview7::executeOpensAtPageWidthOnPageOne()
 void tst_Preview7::generatesOncePerShowing()
 {
     int runs = 0;
-    m_report->layout->inputs = [&] {  // asked once at the start of every run
+    m_report->layout->filtrosImpressos = [&] {  // asked once at the start of every run
         ++runs;
-        return m_report->inputs;
+        return m_report->impressos;
     };
     showPreview();
     QCOMPARE(runs, 1);
@@ -453,7 +447,8 @@ void tst_Preview7::shortcutsWorkAnywhere()
     // Ctrl+P from the zoom list opens the print dialog; cancelled, the preview stays.
     keys("Ctrl+Z");
     bool printAsked = false;
-    answerNextDialog<PrintDialog>([&](PrintDialog *d) {
+    testsupport::ModalDriver modals;
+    modals.expect<PrintDialog>([&](PrintDialog *d) {
         printAsked = true;
         d->reject();
     });
@@ -492,7 +487,8 @@ void tst_Preview7::printFromPreviewStaysOnScreen()
     keys("4 Return");
     const auto shown = m_preview->ppViewer1->document();
     const QString file = m_dir.filePath("preview.pdf");
-    answerNextDialog<PrintDialog>([&](PrintDialog *d) {
+    testsupport::ModalDriver modals;
+    modals.expect<PrintDialog>([&](PrintDialog *d) {
         d->findChild<QRadioButton *>("rbPdf")->setChecked(true);
         d->findChild<QLineEdit *>("edtFile")->setText(file);
         d->accept();

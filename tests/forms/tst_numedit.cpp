@@ -1,6 +1,6 @@
 // TNumEdit driven by real key, mouse and focus events on the offscreen platform.
 #include "forms/NumEdit.h"
-#include "platform/ui/Beep.h"
+#include "support/BeepCounter.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -12,13 +12,7 @@
 
 namespace {
 
-// Counts beeps for as long as it lives.
-struct BeepCounter {
-    int count = 0;
-    std::function<void()> previous;
-    BeepCounter() { previous = platform::ui::setBeepHook([this] { ++count; }); }
-    ~BeepCounter() { platform::ui::setBeepHook(previous); }
-};
+using testsupport::BeepCounter;
 
 // One TNumEdit beside a plain edit, in an active window, so that focus can move in and out.
 struct Window {

@@ -7,7 +7,7 @@
 #include "platform/report/Report.h"
 #include "platform/ui/HandlerDispatch.h"
 #include "platform/ui/MessageBoxes.h"
-#include "platform/ui/ModalDriver.h"
+#include "support/ModalDriver.h"
 #include "platform/ui/SilentAbort.h"
 
 #include <QAction>
@@ -131,7 +131,7 @@ void tst_PrintForm::accelerators()
     QFETCH(int, key);
     QFETCH(QStringList, log);
     QFETCH(bool, open);
-    ModalDriver driver;
+    testsupport::ModalDriver driver;
     FilterForm form;
     showActive(&form);
     QToolButton *button = key == Qt::Key_V ? form.B_Visualiza : key == Qt::Key_I ? form.B_Imprime : form.B_Sair;
@@ -158,7 +158,7 @@ void tst_PrintForm::fieldIsLeftBeforeTheRun()
 
 void tst_PrintForm::failedExitHandlerDoesNotStopTheRun()
 {
-    ModalDriver driver;
+    testsupport::ModalDriver driver;
     FilterForm form;
     showActive(&form);
     form.onExit = [&form] {
@@ -177,7 +177,7 @@ void tst_PrintForm::failedExitHandlerDoesNotStopTheRun()
 
 void tst_PrintForm::secondClickDuringRunIsIgnored()
 {
-    ModalDriver driver;
+    testsupport::ModalDriver driver;
     FilterForm form;
     showActive(&form);
     int runs = 0;
@@ -198,7 +198,7 @@ void tst_PrintForm::secondClickDuringRunIsIgnored()
 
 void tst_PrintForm::errorInHandlerIsShownAndReleasesGuard()
 {
-    ModalDriver driver;
+    testsupport::ModalDriver driver;
     FilterForm form;
     showActive(&form);
     form.onVisualiza = [](QObject *) { throw platform::db::DbError(QStringLiteral("ORA-00942: tabela ou visão inexistente")); };
@@ -252,7 +252,7 @@ void tst_PrintForm::menuTakesTheButtonsPath()
 
 void tst_PrintForm::printerDialog()
 {
-    ModalDriver driver;
+    testsupport::ModalDriver driver;
     FilterForm form;
     showActive(&form);
     bool pageRange = false;
@@ -268,7 +268,7 @@ void tst_PrintForm::printerDialog()
 
 void tst_PrintForm::previewShowsTheReportModally()
 {
-    ModalDriver driver;
+    testsupport::ModalDriver driver;
     FilterForm form;
     showActive(&form);
     platform::report::Report report;

@@ -1,7 +1,7 @@
 // r20-host writing onto a file system that fills while it writes (a 200 KB tmpfs, root only): every
 // output either is complete and in place, or the export fails with the reason and an older file of
 // that name is left as it was. Then the nightly export's next run, once there is room again.
-#include "erp/ErpTestFolder.h"
+#include "support/ErpTestFolder.h"
 
 #include <QProcess>
 #include <QStorageInfo>
@@ -40,7 +40,7 @@ QByteArray contents(const QString &path)
 
 class TestFullDisk : public QObject {
     Q_OBJECT
-    std::unique_ptr<ErpTestFolder> erp;
+    std::unique_ptr<testsupport::ErpTestFolder> erp;
     QTemporaryDir dir;
     QString full;  // the tmpfs
     bool mounted = false;
@@ -85,7 +85,7 @@ private slots:
         options.ordersPerDay = 2;
         options.lotsPerOrder = 20;
         options.weighingsPerOrder = 8;
-        erp = std::make_unique<ErpTestFolder>(options);
+        erp = std::make_unique<testsupport::ErpTestFolder>(options);
         connection = dir.filePath(QStringLiteral("conexao.txt"));
         write(connection, erp->connectionText().toUtf8());
         QVERIFY(QFile::setPermissions(connection, QFile::ReadOwner | QFile::WriteOwner));

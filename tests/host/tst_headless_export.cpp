@@ -1,7 +1,7 @@
 // The report without a window through the library's operations, as r20-host --exportar and
 // --converter reach them: while a PDF, an archive or a workbook is written, no widget is made, and
 // the only widgets there are the library's hidden owner and what it owns from start-up.
-#include "erp/ErpTestFolder.h"
+#include "support/ErpTestFolder.h"
 #include "host/LibraryLifecycle.h"
 #include "support/WidgetCreations.h"
 
@@ -38,13 +38,13 @@ QStringList foraDoDono()
 
 class TestHeadlessExport : public QObject {
     Q_OBJECT
-    std::unique_ptr<ErpTestFolder> erp;
+    std::unique_ptr<testsupport::ErpTestFolder> erp;
     QTemporaryDir dir;
 
 private slots:
     void initTestCase()
     {
-        erp = std::make_unique<ErpTestFolder>(umDia());
+        erp = std::make_unique<testsupport::ErpTestFolder>(umDia());
         host::dbSyncXE(erp->connectionText());
         QVERIFY(host::ownerWindow());
         QVERIFY2(foraDoDono().isEmpty(), qPrintable(foraDoDono().join(", ")));
@@ -64,7 +64,7 @@ private slots:
         QFETCH(QString, arquivo);
         QFETCH(int, paginas);
         const QString path = dir.filePath(arquivo);
-        const WidgetCreations made;
+        const testsupport::WidgetCreations made;
         const int written = arquivo.startsWith(QLatin1String("convertido"))
                                 ? host::converteArquivoR20(dir.filePath(QStringLiteral("dia.raf")), path)
                                 : host::exportaR20(kDia, path);
@@ -77,7 +77,7 @@ private slots:
     // The check sees a widget when one is made (a form would be): it cannot pass for want of looking.
     void aWidgetMadeIsSeen()
     {
-        const WidgetCreations made;
+        const testsupport::WidgetCreations made;
         { QWidget janela; }
         QCOMPARE(made.count(), 1);
     }

@@ -15,7 +15,7 @@
 class TestLifecycle : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { recording::install(); }
+    void initTestCase() { testsupport::recording::install(); }
 
     void startUpMakesTheSessionModuleAndTheWindowsOnlyWhenOneIsShown()
     {
@@ -42,7 +42,7 @@ private slots:
 
     void dbSyncWritesTheParametersAndPrepares()
     {
-        recording::clear();
+        testsupport::recording::clear();
         host::dbSyncXE(QStringLiteral("SERVER NAME=ORCL\r\nUSER NAME=zelta\r\nPASSWORD=pw\r\nDEFAULT COMPANY=\r\n"
                                       "ROLE PASSWORD=R\r\n"));
         auto *c = Global_Library->DBXConnection;
@@ -52,17 +52,17 @@ private slots:
         QCOMPARE(c->param(QStringLiteral("Password")), QStringLiteral("pw"));
         QVERIFY(!c->hasParam(QStringLiteral("DEFAULT COMPANY")));  // empty: removed, company 0
         QCOMPARE(c->driverId(), QStringLiteral("Ora"));
-        QCOMPARE(recording::statements().last().binds.value(QStringLiteral(":empresa")).toDouble(), 0.0);
+        QCOMPARE(testsupport::recording::statements().last().binds.value(QStringLiteral(":empresa")).toDouble(), 0.0);
 
         // A second call replaces every parameter: nothing of the first survives.
         host::dbSyncXE(QStringLiteral("SERVER NAME=OTHER\nDEFAULT COMPANY=5\nROLE PASSWORD=R"));
         QCOMPARE(c->param(QStringLiteral("User_Name")), QString());
         QCOMPARE(c->param(QStringLiteral("DEFAULT COMPANY")), QStringLiteral("5"));
-        QCOMPARE(recording::statements().last().binds.value(QStringLiteral(":empresa")).toDouble(), 5.0);
+        QCOMPARE(testsupport::recording::statements().last().binds.value(QStringLiteral(":empresa")).toDouble(), 5.0);
 
-        recording::clear();
+        testsupport::recording::clear();
         host::setEmpresa(2);
-        QCOMPARE(recording::statementTexts(), QStringList{QStringLiteral("BEGIN ZELTA.PKG_ZELTA.SET_EMPRESA(:empresa); END;")});
+        QCOMPARE(testsupport::recording::statementTexts(), QStringList{QStringLiteral("BEGIN ZELTA.PKG_ZELTA.SET_EMPRESA(:empresa); END;")});
     }
 
     void unknownDriverIsAClearError()
@@ -88,9 +88,9 @@ private slots:
     {
         QFETCH(QString, company);
         QFETCH(double, applied);
-        recording::clear();
+        testsupport::recording::clear();
         host::dbSyncXE(QStringLiteral("SERVER NAME=ORCL\nDEFAULT COMPANY=%1\nROLE PASSWORD=R").arg(company));
-        const QVariant bound = recording::statements().last().binds.value(QStringLiteral(":empresa"));
+        const QVariant bound = testsupport::recording::statements().last().binds.value(QStringLiteral(":empresa"));
         QCOMPARE(bound.toDouble(), applied);
     }
 

@@ -3,7 +3,7 @@
 // the drivers write. The message must be the driver's own, untouched; the statement that carries the
 // role's password is the one thing redacted.
 #include "RecordingDriver.h"
-#include "erp/ErpTestFolder.h"
+#include "support/ErpTestFolder.h"
 #include "host/LibraryLifecycle.h"
 #include "platform/db/DbTypes.h"
 
@@ -19,7 +19,7 @@ const QString kSetEmpresa = QStringLiteral("BEGIN ZELTA.PKG_ZELTA.SET_EMPRESA(:e
 
 class TestSecrets : public QObject {
     Q_OBJECT
-    std::unique_ptr<ErpTestFolder> erp;
+    std::unique_ptr<testsupport::ErpTestFolder> erp;
 
     // Oracle through the recording stand-in: `failing` is refused with `driverText` (with the statement
     // appended when `echo`, as a driver that quotes the statement would write it).
@@ -32,10 +32,10 @@ class TestSecrets : public QObject {
 private slots:
     void initTestCase()
     {
-        recording::install();
-        erp = std::make_unique<ErpTestFolder>();
+        testsupport::recording::install();
+        erp = std::make_unique<testsupport::ErpTestFolder>();
     }
-    void cleanupTestCase() { recording::uninstall(); }
+    void cleanupTestCase() { testsupport::recording::uninstall(); }
 
     void driverMessagesStayWhole_data()
     {
@@ -51,10 +51,10 @@ private slots:
     {
         QFETCH(QString, path);
         QFETCH(QString, password);
-        const erp::ErpLogin demo = ErpTestFolder::demoLogin();
+        const erp::ErpLogin demo = testsupport::ErpTestFolder::demoLogin();
         QString text, expected, failing;
-        recording::setLoginCheck({});
-        recording::setResponder({});
+        testsupport::recording::setLoginCheck({});
+        testsupport::recording::setResponder({});
         if (path == QLatin1String("embedded account")) {
             text = QStringLiteral("DRIVER=SQLite\nSERVER NAME=%1\nUSER NAME=%2\nPASSWORD=%3\nROLE PASSWORD=%3\n")
                        .arg(erp->folder(), demo.user, password);
@@ -66,7 +66,7 @@ private slots:
         } else {
             text = oracleText(password);
             if (path == QLatin1String("oracle logon")) {
-                recording::setLoginCheck([](const QString &, const QString &) { return kLogonDenied; });
+                testsupport::recording::setLoginCheck([](const QString &, const QString &) { return kLogonDenied; });
                 expected = QStringLiteral("Não foi possível conectar ao banco de dados: ") + kLogonDenied;
             } else {
                 const bool echo = path.endsWith(QLatin1String("quoted"));
@@ -77,8 +77,8 @@ private slots:
                                            : failing == kSetEmpresa ? QStringLiteral("ORA-20001: empresa não permitida para o usuário")
                                            : echo                   ? QStringLiteral("ORA-00933: SQL command not properly ended: ")
                                                                     : kRoleRefused;
-                recording::setResponder([=](const recording::Statement &s) {
-                    recording::Answer answer;
+                testsupport::recording::setResponder([=](const testsupport::recording::Statement &s) {
+                    testsupport::recording::Answer answer;
                     if (s.sql == failing) answer.error = echo ? driverText + s.sql : driverText;
                     return answer;
                 });

@@ -3,7 +3,6 @@
 // copies, paper, text, fonts, positions). The printer named in the report, a queue that does not exist,
 // a run that fails half-way, a queue that refuses the job, and printing from the preview.
 #include "PrintServer.h"
-#include "platform/report/DialogAnswer.h"
 #include "platform/report/ReportFixture.h"
 
 #include "platform/report/PdfDevice.h"
@@ -13,6 +12,7 @@
 #include "platform/report/ui/PrintFlow.h"
 #include "platform/report/ui/PrintQueue.h"
 #include "platform/report/ui/Viewer.h"
+#include "support/ModalDriver.h"
 
 #include <QComboBox>
 #include <QMessageBox>
@@ -212,7 +212,8 @@ void tst_PrintEngine::throughTheDialog()
     report.setDeviceType(Report::DeviceType::Printer);
     const int last = lastJobId();
     QString shown;
-    answerNextDialog<PrintDialog>([&](PrintDialog *d) {
+    testsupport::ModalDriver modals;
+    modals.expect<PrintDialog>([&](PrintDialog *d) {
         shown = d->findChild<QComboBox *>("cbPrinter")->currentText();
         choosePrinter(d, queue, from, to, copies);
     });
@@ -251,12 +252,13 @@ void tst_PrintEngine::missingQueueIsNamedAndNothingPrints()
     const int last = lastJobId();
     QString shown, message;
     bool stayedOpen = false;
-    answerNextDialog<PrintDialog>([&](PrintDialog *d) {
+    testsupport::ModalDriver modals;
+    modals.expect<PrintDialog>([&](PrintDialog *d) {
         shown = d->findChild<QComboBox *>("cbPrinter")->currentText();
-        answerNextDialog<QMessageBox>([&](QMessageBox *box) {
+        modals.expect<QMessageBox>([&](QMessageBox *box) {
             message = box->text();
             box->accept();
-        }, 5000);
+        });
         d->accept();
         stayedOpen = d->isVisible();
         d->reject();
@@ -325,7 +327,8 @@ void tst_PrintEngine::previewPrintsThePagesShown()
     int runs = 0;
     report.setBeforePrint([&](Report *) { ++runs; });
     const int last = lastJobId();
-    answerNextDialog<PrintDialog>([&](PrintDialog *d) { choosePrinter(d, {}, 2, 3, 1); });
+    testsupport::ModalDriver modals;
+    modals.expect<PrintDialog>([&](PrintDialog *d) { choosePrinter(d, {}, 2, 3, 1); });
     QVERIFY(viewer.print());
     QCOMPARE(runs, 0);
     QCOMPARE(report.deviceType(), Report::DeviceType::Screen);

@@ -9,7 +9,7 @@
 #include "platform/report/ReportError.h"
 #include "platform/report/ui/PrintDialog.h"
 #include "platform/ui/MaskedDateEdit.h"
-#include "platform/ui/ModalDriver.h"
+#include "support/ModalDriver.h"
 #include "reports/r20/R20Exportacao.h"
 #include "reports/r20/R20Impressao.h"
 #include "reports/r20/U_RRastreabilidadeSinteseDesossaV6.h"
@@ -108,7 +108,7 @@ QString tst_PrintR20::printedJob(int lastId, const QString &queue)
 
 void tst_PrintR20::imprimeOnTheForm()
 {
-    ModalDriver driver;
+    testsupport::ModalDriver driver;
     Form form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -143,7 +143,7 @@ void tst_PrintR20::printWithoutAWindow()
     QFETCH(QString, fila);
     QFETCH(QString, queue);
     const int last = lastJobId();
-    const WidgetCreations made;
+    const testsupport::WidgetCreations made;
     QCOMPARE(r20::imprimeRelatorio(kFiltros, fila), 3);
     QVERIFY2(made.count() == 0, qPrintable(made.describe()));  // no form, no dialog, no window
     const QString pdf = printedJob(last, queue);

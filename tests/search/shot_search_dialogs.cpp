@@ -5,7 +5,7 @@
 // rows of one country), pesquisa_report_destino.png (the
 // destination picker's stretched columns) and pesquisa_report_produto.png.
 #include "SearchFixture.h"
-#include "platform/ui/ModalDriver.h"
+#include "support/ModalDriver.h"
 #include "search/C_PesquisaGlobal7Report.h"
 #include "search/FilterHeader.h"
 #include "search/PesquisaGridModel.h"
@@ -46,7 +46,7 @@ int main(int argc, char **argv)
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     const QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
     SearchFixture fixture;
-    ModalDriver driver;
+    testsupport::ModalDriver driver;
     bool ok = true;
 
     TF_PesquisaGlobal7 single;

@@ -1,7 +1,7 @@
 // TF_PesquisaGlobal7 on a small embedded ERP: the statement it builds, the search modes and case
 // options, the one-row auto-accept, the sort, ROWID, the pick-only layout, keys and failures.
 #include "SearchFixture.h"
-#include "platform/ui/ModalDriver.h"
+#include "support/ModalDriver.h"
 #include "search/C_PesquisaGlobal7.h"
 
 #include <QAbstractItemModel>
@@ -87,7 +87,7 @@ void tst_PesquisaGlobal7::cleanup()
 
 void tst_PesquisaGlobal7::openBuildsStatementAndLayout()
 {
-    ModalDriver driver;
+    testsupport::ModalDriver driver;
     QStringList lines, columns, codes;
     QString column, mode;
     QWidget *focus = nullptr;
@@ -174,7 +174,7 @@ void tst_PesquisaGlobal7::searchModesAndCases()
     QFETCH(QStringList, rows);
     QFETCH(QVariant, accepted);
 
-    ModalDriver driver;
+    testsupport::ModalDriver driver;
     QStringList listed;
     bool stayedOpen = false;
     driver.expect<Dialog>([&](Dialog *d) {
@@ -221,7 +221,7 @@ void tst_PesquisaGlobal7::wordNeverBecomesStatementText_data()
 void tst_PesquisaGlobal7::wordNeverBecomesStatementText()
 {
     QFETCH(QString, word);
-    ModalDriver driver;
+    testsupport::ModalDriver driver;
     QStringList plainLines, attackLines;
     int rowsFound = -1;
     driver.expect<Dialog>([&](Dialog *d) {
@@ -244,7 +244,7 @@ void tst_PesquisaGlobal7::wordNeverBecomesStatementText()
 
 void tst_PesquisaGlobal7::sortKeepsSearchAndSearchKeepsSort()
 {
-    ModalDriver driver;
+    testsupport::ModalDriver driver;
     QStringList afterSort, afterSearch, orderAfterSort, orderAfterSearch;
     driver.expect<Dialog>([&](Dialog *d) {
         search(d, QStringLiteral("DESCRICAO"), QStringLiteral("Contendo"), QStringLiteral("upper"), QStringLiteral("A"));
@@ -272,7 +272,7 @@ void tst_PesquisaGlobal7::sortKeepsSearchAndSearchKeepsSort()
 
 void tst_PesquisaGlobal7::rowidHiddenButReturnable()
 {
-    ModalDriver driver;
+    testsupport::ModalDriver driver;
     QStringList columns, titles;
     QString preselected;
     driver.expect<Dialog>([&](Dialog *d) {
@@ -295,7 +295,7 @@ void tst_PesquisaGlobal7::rowidHiddenButReturnable()
 
 void tst_PesquisaGlobal7::pickOnlyLayout()
 {
-    ModalDriver driver;
+    testsupport::ModalDriver driver;
     QStringList linesBefore, linesAfterF3;
     bool panelShown = true, localizaShown = true;
     QWidget *focus = nullptr;
@@ -323,7 +323,7 @@ void tst_PesquisaGlobal7::pickOnlyLayout()
 
 void tst_PesquisaGlobal7::keys()
 {
-    ModalDriver driver;
+    testsupport::ModalDriver driver;
     QWidget *focusAfterEnter = nullptr;
     int rowsAfterEnter = -1;
     driver.expect<Dialog>([&](Dialog *d) {
@@ -366,7 +366,7 @@ void tst_PesquisaGlobal7::keys()
 
 void tst_PesquisaGlobal7::wordAndCaseCarryOver()
 {
-    ModalDriver driver;
+    testsupport::ModalDriver driver;
     driver.expect<Dialog>([&](Dialog *d) {
         d->Word_Search->setText(QStringLiteral("cos"));
         d->RadioIdentico->setChecked(true);
@@ -394,7 +394,7 @@ void tst_PesquisaGlobal7::wordAndCaseCarryOver()
 
 void tst_PesquisaGlobal7::failingOpenRaisesToCaller()
 {
-    ModalDriver driver;
+    testsupport::ModalDriver driver;
     QVERIFY_THROWS_EXCEPTION(platform::db::DbError,
                              dialog->Open(QStringLiteral("SELECT NADA FROM ZELTA_VEN.NAO_EXISTE"), 1, 1, 3,
                                           pgWordSearch, QString()));
@@ -404,7 +404,7 @@ void tst_PesquisaGlobal7::failingOpenRaisesToCaller()
 
 void tst_PesquisaGlobal7::failingSearchLeavesDialogUsable()
 {
-    ModalDriver driver;
+    testsupport::ModalDriver driver;
     QString message;
     int rowsAfterFailure = -1;
     bool openAfterFailure = false;

@@ -2,7 +2,7 @@
 // auto-accept, the situation filter, the ticks and the result list, the column rules, bad words and
 // failures, and the reset of the parameters after every use.
 #include "SearchFixture.h"
-#include "platform/ui/ModalDriver.h"
+#include "support/ModalDriver.h"
 #include "search/C_PesquisaGlobal7Report.h"
 #include "search/FilterHeader.h"
 #include "search/PesquisaGridModel.h"
@@ -192,14 +192,14 @@ private:
     Result run(const std::function<void(Dialog *)> &action);
     SearchFixture *fixture = nullptr;
     Dialog *dialog = nullptr;
-    ModalDriver *driver = nullptr;
+    testsupport::ModalDriver *driver = nullptr;
 };
 
 void tst_PesquisaGlobal7Report::init()
 {
     fixture = new SearchFixture;
     dialog = new Dialog;
-    driver = new ModalDriver;
+    driver = new testsupport::ModalDriver;
 }
 
 void tst_PesquisaGlobal7Report::cleanup()

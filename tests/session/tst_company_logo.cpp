@@ -33,11 +33,11 @@ class TestCompanyLogo : public QObject {
 private slots:
     void initTestCase()
     {
-        recording::openSession();
+        testsupport::recording::openSession();
     }
     void cleanupTestCase()
     {
-        recording::closeSession();
+        testsupport::recording::closeSession();
     }
 
     void onlyWholeBitmaps_data()
@@ -62,10 +62,10 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, loaded);
-        recording::setResponder([&](const recording::Statement &s) {
+        testsupport::recording::setResponder([&](const testsupport::recording::Statement &s) {
             return s.sql.startsWith(QLatin1String("SELECT LOGOTIPO"))
-                       ? recording::Answer{{QStringLiteral("LOGOTIPO")}, {{QVariant(bytes)}}, {}}
-                       : recording::Answer{};
+                       ? testsupport::recording::Answer{{QStringLiteral("LOGOTIPO")}, {{QVariant(bytes)}}, {}}
+                       : testsupport::recording::Answer{};
         });
         const QImage logo = GetLogotipoEmpresa();
         QCOMPARE(!logo.isNull(), loaded);

@@ -14,10 +14,10 @@ using platform::db::DbError;
 
 class TestRoutinesOracle : public QObject {
     Q_OBJECT
-    recording::Answer answerFor(const QString &sqlStart, const recording::Answer &answer)
+    testsupport::recording::Answer answerFor(const QString &sqlStart, const testsupport::recording::Answer &answer)
     {
-        recording::setResponder([=](const recording::Statement &s) {
-            return s.sql.startsWith(sqlStart) ? answer : recording::Answer{};
+        testsupport::recording::setResponder([=](const testsupport::recording::Statement &s) {
+            return s.sql.startsWith(sqlStart) ? answer : testsupport::recording::Answer{};
         });
         return answer;
     }
@@ -25,16 +25,16 @@ class TestRoutinesOracle : public QObject {
 private slots:
     void initTestCase()
     {
-        recording::openSession();
+        testsupport::recording::openSession();
     }
     void cleanupTestCase()
     {
-        recording::closeSession();
+        testsupport::recording::closeSession();
     }
     void init()
     {
-        recording::clear();
-        recording::setResponder({});
+        testsupport::recording::clear();
+        testsupport::recording::setResponder({});
     }
 
     void insereClausulaInByType_data()
@@ -57,8 +57,8 @@ private slots:
         QFETCH(QString, columnLine);
         QFETCH(int, boundType);
         InsereClausulaIn(3, value);
-        QCOMPARE(recording::statements().size(), 1);
-        const auto s = recording::statements().first();
+        QCOMPARE(testsupport::recording::statements().size(), 1);
+        const auto s = testsupport::recording::statements().first();
         QCOMPARE(s.sql, QStringLiteral("INSERT INTO ZELTA.CLAUSULA_IN ( CHAVE , \n") + columnLine +
                             QStringLiteral("\nVALUES ( :CHAVE , :DADOS )"));
         QCOMPARE(s.binds.value(QStringLiteral(":CHAVE")).toInt(), 3);
@@ -88,7 +88,7 @@ private slots:
         } catch (const platform::Error &e) {
             QCOMPARE(e.message(), QStringLiteral("Tipo de dado inválido!"));
         }
-        QVERIFY(recording::statements().isEmpty());
+        QVERIFY(testsupport::recording::statements().isEmpty());
     }
 
     // A list goes as one batch per run of values of one type, through InsereClausulaIn's very text.
@@ -97,7 +97,7 @@ private slots:
         const QVariantList values{QVariant(11.0), QVariant(12.0), QVariant(13.0), QVariant(QStringLiteral("MI")),
                                   QVariant(QByteArray("US")), QVariant(14)};
         InsereClausulaInLista(1, values);
-        const auto batches = recording::statements();
+        const auto batches = testsupport::recording::statements();
         QCOMPARE(batches.size(), 3);
         const QString text = QStringLiteral("INSERT INTO ZELTA.CLAUSULA_IN ( CHAVE , \n%1\nVALUES ( :CHAVE , :DADOS )");
         QCOMPARE(batches[0].sql, text.arg(QStringLiteral("NUMERO ) ")));
@@ -108,9 +108,9 @@ private slots:
         QCOMPARE(batches[0].binds.value(QStringLiteral(":DADOS")).toList(), (QVariantList{11.0, 12.0, 13.0}));
         QCOMPARE(batches[1].binds.value(QStringLiteral(":DADOS")).toList(), (QVariantList{QStringLiteral("MI"), QStringLiteral("US")}));
         QCOMPARE(batches[2].binds.value(QStringLiteral(":DADOS")).toList(), QVariantList{14LL});
-        recording::clear();
+        testsupport::recording::clear();
         InsereClausulaInLista(1, {});
-        QVERIFY(recording::statements().isEmpty());
+        QVERIFY(testsupport::recording::statements().isEmpty());
     }
 
     void insereClausulaInListaChecksEveryValueFirst()
@@ -121,13 +121,13 @@ private slots:
         } catch (const platform::Error &e) {
             QCOMPARE(e.message(), QStringLiteral("Tipo de dado inválido!"));
         }
-        QVERIFY(recording::statements().isEmpty());
+        QVERIFY(testsupport::recording::statements().isEmpty());
     }
 
     void limpaClausulaIn()
     {
         LimpaClausulaIn(4);
-        const auto s = recording::statements().first();
+        const auto s = testsupport::recording::statements().first();
         QCOMPARE(s.sql, QStringLiteral("DELETE ZELTA.CLAUSULA_IN WHERE CHAVE = :Chave"));
         QCOMPARE(s.binds.value(QStringLiteral(":Chave")).toInt(), 4);
     }
@@ -149,7 +149,7 @@ private slots:
         const QVariant found = BuscaCampo(QStringLiteral("ZELTA_VEN.PRODUTO"), QStringLiteral("DESCRICAO"),
                                           QStringLiteral("CODIGO_PRODUTO"), condition, 1234.0);
         QCOMPARE(found.toString(), QStringLiteral("ALCATRA"));  // the first row the database returns
-        const auto s = recording::statements().first();
+        const auto s = testsupport::recording::statements().first();
         QCOMPARE(s.sql, statement);
         QCOMPARE(s.binds.value(QStringLiteral(":1")).typeId(), QMetaType::Double);
     }
@@ -179,7 +179,7 @@ private slots:
         QFETCH(int, company);
         answerFor(QStringLiteral("select"), {{QStringLiteral("EMPRESA")}, {{answer}}, {}});
         QCOMPARE(EmpresaAtual(), company);
-        QCOMPARE(recording::statementTexts(), QStringList{QStringLiteral("select ZELTA.PKG_ZELTA.Get_Empresa EMPRESA from dual")});
+        QCOMPARE(testsupport::recording::statementTexts(), QStringList{QStringLiteral("select ZELTA.PKG_ZELTA.Get_Empresa EMPRESA from dual")});
     }
 
     void serverClock()
@@ -187,7 +187,7 @@ private slots:
         const QDateTime server(QDate(2026, 12, 15), QTime(8, 30, 5));
         answerFor(QStringLiteral("SELECT SYSDATE"), {{QStringLiteral("Data")}, {{server}}, {}});
         QCOMPARE(GetDataHoraServidor(), server);
-        QCOMPARE(recording::statementTexts(), QStringList{QStringLiteral("SELECT SYSDATE \"Data\" FROM DUAL")});
+        QCOMPARE(testsupport::recording::statementTexts(), QStringList{QStringLiteral("SELECT SYSDATE \"Data\" FROM DUAL")});
     }
 
     void logo_data()
@@ -214,7 +214,7 @@ private slots:
         const QImage logo = GetLogotipoEmpresa();
         QCOMPARE(!logo.isNull(), loaded);
         if (loaded) QCOMPARE(logo.size(), QSize(8, 4));
-        QCOMPARE(recording::statementTexts(),
+        QCOMPARE(testsupport::recording::statementTexts(),
                  QStringList{QStringLiteral("SELECT LOGOTIPO FROM ZELTA_FIS.EMPRESA\n WHERE CODIGO_EMPRESA = ZELTA.PKG_ZELTA.GET_EMPRESA")});
     }
 

@@ -30,12 +30,12 @@ class TestSession : public QObject {
     }
 
 private slots:
-    void initTestCase() { recording::install(); }
-    void cleanupTestCase() { recording::uninstall(); }
+    void initTestCase() { testsupport::recording::install(); }
+    void cleanupTestCase() { testsupport::recording::uninstall(); }
     void init()
     {
-        recording::clear();
-        recording::setResponder({});
+        testsupport::recording::clear();
+        testsupport::recording::setResponder({});
         library = new TGlobal_Library;
     }
     void cleanup() { delete library; }
@@ -64,8 +64,8 @@ private slots:
         QFETCH(double, applied);
         configure(defaultCompany);
         library->DBXConnection->open();
-        QCOMPARE(recording::statementTexts(), (QStringList{kSetRole, kNls, kSetEmpresa}));
-        const QVariant bound = recording::statements().last().binds.value(QStringLiteral(":empresa"));
+        QCOMPARE(testsupport::recording::statementTexts(), (QStringList{kSetRole, kNls, kSetEmpresa}));
+        const QVariant bound = testsupport::recording::statements().last().binds.value(QStringLiteral(":empresa"));
         QCOMPARE(bound.typeId(), QMetaType::Double);
         QCOMPARE(bound.toDouble(), applied);
     }
@@ -75,12 +75,12 @@ private slots:
         configure(QStringLiteral("3"));
         library->DBXConnection->open();
         library->SetEmpresa(7);
-        QCOMPARE(recording::statements().last().binds.value(QStringLiteral(":empresa")).toDouble(), 7.0);
+        QCOMPARE(testsupport::recording::statements().last().binds.value(QStringLiteral(":empresa")).toDouble(), 7.0);
         library->DBXConnection->close();
-        recording::clear();
+        testsupport::recording::clear();
         library->DBXConnection->open();
-        QCOMPARE(recording::statementTexts().last(), kSetEmpresa);
-        QCOMPARE(recording::statements().last().binds.value(QStringLiteral(":empresa")).toDouble(), 3.0);
+        QCOMPARE(testsupport::recording::statementTexts().last(), kSetEmpresa);
+        QCOMPARE(testsupport::recording::statements().last().binds.value(QStringLiteral(":empresa")).toDouble(), 3.0);
     }
 
     // A failing step stops the preparation, leaves the connection closed, and its message never
@@ -97,8 +97,8 @@ private slots:
     {
         QFETCH(QString, failing);
         QFETCH(int, statementsRun);
-        recording::setResponder([&](const recording::Statement &s) {
-            recording::Answer a;
+        testsupport::recording::setResponder([&](const testsupport::recording::Statement &s) {
+            testsupport::recording::Answer a;
             // A driver that echoes the statement's text would echo the role's password too.
             if (s.sql == failing) a.error = QStringLiteral("ORA-01979: failed: ") + s.sql;
             return a;
@@ -112,7 +112,7 @@ private slots:
             QVERIFY(!e.message().contains(kRole));
             QVERIFY(!e.statement().contains(kRole));
         }
-        QCOMPARE(recording::statements().size(), statementsRun);
+        QCOMPARE(testsupport::recording::statements().size(), statementsRun);
         QVERIFY(!library->DBXConnection->isOpen());
     }
 
@@ -121,7 +121,7 @@ private slots:
         configure(QStringLiteral("1"));
         library->setRolePassword(QString());
         QVERIFY_THROWS_EXCEPTION(platform::Error, library->DBXConnection->open());
-        QVERIFY(recording::statements().isEmpty());
+        QVERIFY(testsupport::recording::statements().isEmpty());
     }
 
     void threadConnectionCopiesParametersWithoutPreparation()
@@ -132,7 +132,7 @@ private slots:
         QCOMPARE(library->SQLconectionThreads->param(QStringLiteral("DEFAULT COMPANY")), QStringLiteral("4"));
         QCOMPARE(library->SQLconectionThreads->param(QStringLiteral("Password")), QStringLiteral("secret"));
         QCOMPARE(params.last(), (QPair<QString, QString>{QStringLiteral("EnableBCD"), QStringLiteral("False")}));
-        QVERIFY(recording::statements().isEmpty());
+        QVERIFY(testsupport::recording::statements().isEmpty());
         QCOMPARE(library->SQLconectionThreads->connectionName(), QStringLiteral("OracleConnection"));
     }
 

@@ -12,7 +12,7 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 
-namespace recording {
+namespace testsupport::recording {
 
 namespace {
 QList<Statement> g_statements;
@@ -166,4 +166,4 @@ QStringList statementTexts()
 void setResponder(std::function<Answer(const Statement &)> responder) { g_responder = std::move(responder); }
 void setLoginCheck(std::function<QString(const QString &, const QString &)> check) { g_loginCheck = std::move(check); }
 
-}  // namespace recording
+}  // namespace testsupport::recording

@@ -8,7 +8,7 @@
 #include <QVariant>
 #include <functional>
 
-namespace recording {
+namespace testsupport::recording {
 
 struct Statement {
     QString sql;
@@ -39,4 +39,4 @@ int statementsOutlivingTheirConnection();
 // Logins: the default accepts every one; a non-empty error refuses it with that text.
 void setLoginCheck(std::function<QString(const QString &user, const QString &password)> check);
 
-}  // namespace recording
+}  // namespace testsupport::recording

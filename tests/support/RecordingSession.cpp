@@ -3,7 +3,7 @@
 #include "RecordingDriver.h"
 #include "session/U_Global_Library.h"
 
-namespace recording {
+namespace testsupport::recording {
 
 void openSession()
 {
@@ -20,4 +20,4 @@ void closeSession()
     uninstall();
 }
 
-}  // namespace recording
+}  // namespace testsupport::recording

@@ -4,6 +4,8 @@
 #include <QtGlobal>
 #include <ctime>
 
+namespace testsupport {
+
 class ScopedTimeZone {
 public:
     explicit ScopedTimeZone(const char *zone) : m_old(qgetenv("TZ"))
@@ -23,3 +25,5 @@ public:
 private:
     QByteArray m_old;
 };
+
+}  // namespace testsupport

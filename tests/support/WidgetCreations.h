@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QStringList>
 
+namespace testsupport {
+
 class WidgetCreations : public QObject {
 public:
     WidgetCreations() { QCoreApplication::instance()->installEventFilter(this); }
@@ -33,3 +35,5 @@ protected:
 private:
     QList<QPointer<QObject>> m_made;
 };
+
+}  // namespace testsupport

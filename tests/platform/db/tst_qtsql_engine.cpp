@@ -41,25 +41,25 @@ class TestQtSqlEngine : public QObject {
 private slots:
     void initTestCase()
     {
-        recording::install();
+        testsupport::recording::install();
         connection.open();
     }
     void cleanupTestCase()
     {
         connection.close();
-        recording::uninstall();
+        testsupport::recording::uninstall();
     }
     void init()
     {
-        recording::clear();
-        recording::setResponder({});
+        testsupport::recording::clear();
+        testsupport::recording::setResponder({});
     }
 
     void statementRunsAgainWithNewValues()
     {
         const QString sql = QStringLiteral("SELECT DESCRICAO FROM ZELTA_VEN.PRODUTO WHERE CODIGO_PRODUTO = :codigo");
-        recording::setResponder([](const recording::Statement &s) {
-            recording::Answer a;
+        testsupport::recording::setResponder([](const testsupport::recording::Statement &s) {
+            testsupport::recording::Answer a;
             if (s.binds.value(QStringLiteral(":codigo")).toDouble() == 2.0) a.error = QStringLiteral("ORA-01722: invalid number");
             a.columns = {QStringLiteral("DESCRICAO")};
             a.rows = {{s.binds.value(QStringLiteral(":codigo")).toString()}};
@@ -74,8 +74,8 @@ private slots:
                 QCOMPARE(e.message(), QStringLiteral("ORA-01722: invalid number"));
             }
         }
-        QCOMPARE(recording::statementTexts(), QStringList(3, sql));
-        QCOMPARE(recording::statements().last().binds.value(QStringLiteral(":codigo")), QVariant(3.0));
+        QCOMPARE(testsupport::recording::statementTexts(), QStringList(3, sql));
+        QCOMPARE(testsupport::recording::statements().last().binds.value(QStringLiteral(":codigo")), QVariant(3.0));
     }
 
     // An Oracle session asks the client to fetch rows in bulk: a thousand rows or 4 MB a round trip.
@@ -83,7 +83,7 @@ private slots:
     {
         Connection oracle;  // driver id "Ora", the default
         oracle.open();
-        const QStringList options = recording::connectOptions().split(QLatin1Char(';'));
+        const QStringList options = testsupport::recording::connectOptions().split(QLatin1Char(';'));
         oracle.close();
         QCOMPARE(options, (QStringList{QStringLiteral("OCI_ATTR_PREFETCH_ROWS=1000"),
                                        QStringLiteral("OCI_ATTR_PREFETCH_MEMORY=4194304")}));
@@ -93,11 +93,11 @@ private slots:
     // engine hands on is the reading itself, 00:00 on that day, and a date bound goes back as its reading.
     void datesAreTheirReadings()
     {
-        const ScopedTimeZone saoPaulo("America/Sao_Paulo");
+        const testsupport::ScopedTimeZone saoPaulo("America/Sao_Paulo");
         const QDate skipped(2018, 11, 4);
         QVERIFY(!QDateTime(skipped, QTime(0, 0)).isValid());
-        recording::setResponder([&](const recording::Statement &s) {
-            recording::Answer a;
+        testsupport::recording::setResponder([&](const testsupport::recording::Statement &s) {
+            testsupport::recording::Answer a;
             a.columns = {QStringLiteral("DATA_ABATE"), QStringLiteral("DATA_PRODUCAO"), QStringLiteral("DIA")};
             a.rows = {{QDateTime(skipped, QTime(0, 0)), QDateTime(skipped, QTime(10, 0)), QDate(skipped)}};
             a.columns << QStringLiteral("ECO");
@@ -121,7 +121,7 @@ private slots:
             for (int k = 0; k < 40; ++k)
                 connection.execute(QStringLiteral("DELETE ZELTA.CLAUSULA_IN WHERE CHAVE = :c%1").arg(k),
                                    {{QStringLiteral("c%1").arg(k), k + round, ParamType::Integer}});
-        const auto all = recording::statements();
+        const auto all = testsupport::recording::statements();
         QCOMPARE(all.size(), 80);
         QCOMPARE(all[45].sql, QStringLiteral("DELETE ZELTA.CLAUSULA_IN WHERE CHAVE = :c5"));
         QCOMPARE(all[45].binds.value(QStringLiteral(":c5")), QVariant(6LL));
@@ -132,8 +132,8 @@ private slots:
         const QString sql = QStringLiteral("INSERT INTO ZELTA.CLAUSULA_IN ( CHAVE , NUMERO ) VALUES ( :CHAVE , :DADOS )");
         connection.executeBatch(sql, {{QStringLiteral("CHAVE"), QVariantList{1, 1, 1}, ParamType::Integer},
                                       {QStringLiteral("DADOS"), QVariantList{10, QVariant(), 12.5}, ParamType::Float}});
-        QCOMPARE(recording::statements().size(), 1);
-        const recording::Statement s = recording::statements().first();
+        QCOMPARE(testsupport::recording::statements().size(), 1);
+        const testsupport::recording::Statement s = testsupport::recording::statements().first();
         QCOMPARE(s.sql, sql);
         QVERIFY(s.batch);
         QCOMPARE(s.binds.value(QStringLiteral(":CHAVE")).toList(), (QVariantList{1LL, 1LL, 1LL}));
@@ -145,8 +145,8 @@ private slots:
         QCOMPARE(dados[2], QVariant(12.5));
         // The same statement then runs row by row again.
         connection.execute(sql, {{QStringLiteral("CHAVE"), 2}, {QStringLiteral("DADOS"), 3.0}});
-        QCOMPARE(recording::statements().last().binds.value(QStringLiteral(":DADOS")), QVariant(3.0));
-        QVERIFY(!recording::statements().last().batch);
+        QCOMPARE(testsupport::recording::statements().last().binds.value(QStringLiteral(":DADOS")), QVariant(3.0));
+        QVERIFY(!testsupport::recording::statements().last().batch);
     }
 
     void closingDropsThePreparedStatements()
@@ -154,13 +154,13 @@ private slots:
         Connection other;
         other.open();
         other.execute(QStringLiteral("SELECT 1 FROM DUAL WHERE 1 = :um"), {{QStringLiteral("um"), 1}});
-        const int orphans = recording::statementsOutlivingTheirConnection();
+        const int orphans = testsupport::recording::statementsOutlivingTheirConnection();
         g_warnings.clear();
         const QtMessageHandler previous = qInstallMessageHandler(keepWarnings);
         other.close();
         qInstallMessageHandler(previous);
         QVERIFY2(g_warnings.isEmpty(), qPrintable(g_warnings.join(QLatin1Char('\n'))));
-        QCOMPARE(recording::statementsOutlivingTheirConnection(), orphans);
+        QCOMPARE(testsupport::recording::statementsOutlivingTheirConnection(), orphans);
     }
 
     void defaultBatchRunsEachRow()

@@ -1,6 +1,5 @@
 // The viewer and the printer side: pages shown as they are made, navigation, zoom, the scroll box,
 // thumbnails, status, printing through the engine's dialog and back, archives opened again.
-#include "DialogAnswer.h"
 #include "ReportFixture.h"
 
 #include "platform/report/Archive.h"
@@ -11,7 +10,7 @@
 #include "platform/report/ui/PrintFlow.h"
 #include "platform/report/ui/ThumbnailList.h"
 #include "platform/report/ui/Viewer.h"
-#include "platform/ui/ModalDriver.h"
+#include "support/ModalDriver.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
@@ -264,7 +263,7 @@ void tst_ReportViewer::printAskedWhileGenerating()
         if (headers >= 3) statuses << m_viewer->statusText();
         if (headers == 4 && stopped) m_viewer->cancel();
     });
-    ModalDriver driver;
+    testsupport::ModalDriver driver;
     const QString file = m_dir.filePath(QStringLiteral("pedido-durante-a-geracao.pdf"));
     QFile::remove(file);
     if (!stopped) driver.expect<PrintDialog>([&](PrintDialog *d) { choosePdf(d, file); });
@@ -391,7 +390,8 @@ void tst_ReportViewer::printFromViewerReturnsToScreen()
     int runs = 0;
     m_list->report.setBeforePrint([&](Report *) { ++runs; });
     const QString file = m_dir.filePath("do-visualizador.pdf");
-    answerNextDialog<PrintDialog>([&](PrintDialog *d) { choosePdf(d, file, 2, 3); });
+    testsupport::ModalDriver modals;
+    modals.expect<PrintDialog>([&](PrintDialog *d) { choosePdf(d, file, 2, 3); });
     QVERIFY(m_viewer->print());
     QCOMPARE(pdfPages(file), 2);
     const QString text = pdfText(file);
@@ -421,7 +421,8 @@ void tst_ReportViewer::printDialogDefaults()
     // A folder that does not exist is refused with a message, and the dialog stays.
     file->setText(m_dir.filePath("nao-existe/r.raf"));
     QString message;
-    answerNextDialog<QMessageBox>([&](QMessageBox *box) {
+    testsupport::ModalDriver modals;
+    modals.expect<QMessageBox>([&](QMessageBox *box) {
         message = box->text();
         box->accept();
     });
@@ -437,7 +438,8 @@ void tst_ReportViewer::printDialogDefaults()
 void tst_ReportViewer::printCancelledWritesNothing()
 {
     QVERIFY(m_viewer->generate());
-    answerNextDialog<PrintDialog>([](PrintDialog *d) { d->reject(); });
+    testsupport::ModalDriver modals;
+    modals.expect<PrintDialog>([](PrintDialog *d) { d->reject(); });
     QVERIFY(!m_viewer->print());
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files).filter("cancelado").size(), 0);
     QCOMPARE(m_list->report.deviceType(), Report::DeviceType::Screen);
@@ -453,7 +455,8 @@ void tst_ReportViewer::printIncompleteRunsAgain()
     QCOMPARE(m_viewer->pageCount(), 1);
     m_list->report.pageHeader()->setBeforePrint({});
     const QString file = m_dir.filePath("completo.pdf");
-    answerNextDialog<PrintDialog>([&](PrintDialog *d) { choosePdf(d, file); });
+    testsupport::ModalDriver modals;
+    modals.expect<PrintDialog>([&](PrintDialog *d) { choosePdf(d, file); });
     QVERIFY(m_viewer->print());
     QCOMPARE(pdfPages(file), 5);
     QCOMPARE(m_viewer->pageCount(), 1);  // the screen still shows what it had
@@ -465,7 +468,8 @@ void tst_ReportViewer::archiveOpensAgainAndPrints()
 {
     QVERIFY(m_viewer->generate());
     const QString archive = m_dir.filePath("lista.raf");
-    answerNextDialog<PrintDialog>([&](PrintDialog *d) { choosePdf(d, archive, 0, 0, "rbArchive"); });
+    testsupport::ModalDriver modals;
+    modals.expect<PrintDialog>([&](PrintDialog *d) { choosePdf(d, archive, 0, 0, "rbArchive"); });
     QVERIFY(m_viewer->print());
 
     Viewer reopened;
@@ -478,11 +482,11 @@ void tst_ReportViewer::archiveOpensAgainAndPrints()
     reopened.lastPage();
     QCOMPARE(findText(*reopened.document(), "L230").first().page, 5);
     const QString pdf = m_dir.filePath("do-arquivo.pdf");
-    answerNextDialog<PrintDialog>([&](PrintDialog *d) { choosePdf(d, pdf); });
+    modals.expect<PrintDialog>([&](PrintDialog *d) { choosePdf(d, pdf); });
     QVERIFY(reopened.print());
     QCOMPARE(pdfText(pdf), pdfText([&] {
                  const QString direct = m_dir.filePath("direto.pdf");
-                 answerNextDialog<PrintDialog>([&](PrintDialog *d) { choosePdf(d, direct); });
+                 modals.expect<PrintDialog>([&](PrintDialog *d) { choosePdf(d, direct); });
                  m_viewer->print();
                  return direct;
              }()));
@@ -519,11 +523,12 @@ void tst_ReportViewer::reportPrintWithPrinterDevice()
 {
     m_list->report.setDeviceType(Report::DeviceType::Printer);
     const QString file = m_dir.filePath("direto-impressao.pdf");
-    answerNextDialog<PrintDialog>([&](PrintDialog *d) { choosePdf(d, file, 5, 5); });
+    testsupport::ModalDriver modals;
+    modals.expect<PrintDialog>([&](PrintDialog *d) { choosePdf(d, file, 5, 5); });
     QVERIFY(platform::report::print(m_list->report));
     QCOMPARE(pdfPages(file), 1);
     QVERIFY(pdfText(file).contains("L230"));
-    answerNextDialog<PrintDialog>([](PrintDialog *d) { d->reject(); });
+    modals.expect<PrintDialog>([](PrintDialog *d) { d->reject(); });
     QVERIFY(!platform::report::print(m_list->report));
 }
 
@@ -550,13 +555,14 @@ void tst_ReportViewer::defaultFileOnAFreshAccount()
     QVERIFY(m_viewer->generate());
     auto refused = std::make_shared<QString>();
     QString offered;
-    answerNextDialog<PrintDialog>([&, refused](PrintDialog *d) {
+    testsupport::ModalDriver modals;
+    modals.expect<PrintDialog>([&, refused](PrintDialog *d) {
         d->findChild<QRadioButton *>("rbPdf")->setChecked(true);
         offered = QDir::fromNativeSeparators(d->findChild<QLineEdit *>("edtFile")->text());
-        answerNextDialog<QMessageBox>([refused](QMessageBox *box) {
+        modals.expect<QMessageBox>([refused](QMessageBox *box) {
             *refused = box->text();
             box->accept();
-        }, 3000);
+        });
         d->accept();
         if (d->isVisible()) d->reject();  // refused: the test goes on to report it
     });

@@ -2,12 +2,12 @@
 // its own default name, without pages or copies; chosen, the writer gets the file and no page is made,
 // whether the report prints or a viewer prints the pages it shows; the writer's failure reaches the
 // caller.
-#include "DialogAnswer.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ui/PrintDialog.h"
 #include "platform/report/ui/PrintFlow.h"
 #include "platform/report/ui/Viewer.h"
 #include "ReportFixture.h"
+#include "support/ModalDriver.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -126,7 +126,8 @@ void tst_SpreadsheetChoice::writesInsteadOfPages()
         r.report.setDeviceType(Report::DeviceType::Printer);
     }
     const int runsBefore = r.runs;
-    answerNextDialog<PrintDialog>([&](PrintDialog *d) { chooseWorkbook(d, file); });
+    testsupport::ModalDriver modals;
+    modals.expect<PrintDialog>([&](PrintDialog *d) { chooseWorkbook(d, file); });
     QVERIFY(fromViewer ? viewer.print() : platform::report::print(r.report));
     QCOMPARE(r.written, QStringList{file});
     QCOMPARE(r.runs, runsBefore);  // no page was made for it
@@ -140,7 +141,8 @@ void tst_SpreadsheetChoice::writerFailureReachesTheCaller()
         throw ReportError(QStringLiteral("Não foi possível gravar a planilha \"%1\": disco cheio").arg(file));
     });
     r.report.setDeviceType(Report::DeviceType::Printer);
-    answerNextDialog<PrintDialog>([&](PrintDialog *d) { chooseWorkbook(d, m_dir.filePath("cheio.xlsx")); });
+    testsupport::ModalDriver modals;
+    modals.expect<PrintDialog>([&](PrintDialog *d) { chooseWorkbook(d, m_dir.filePath("cheio.xlsx")); });
     try {
         platform::report::print(r.report);
         QFAIL("the writer's failure must reach the caller");

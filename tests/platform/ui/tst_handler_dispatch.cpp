@@ -1,6 +1,6 @@
 // The handler dispatch: what each kind of failure inside an event handler leads to, and that nothing
 // escapes into the event loop. Also the busy pointer and the beep hook that handlers rely on.
-#include "ModalDriver.h"
+#include "support/ModalDriver.h"
 #include "platform/db/DbTypes.h"
 #include "platform/ui/Beep.h"
 #include "platform/ui/BusyCursor.h"
@@ -48,7 +48,7 @@ void tst_HandlerDispatch::failures()
     QFETCH(QString, kind);
     QFETCH(bool, ok);
     QFETCH(QString, box);
-    ModalDriver driver;
+    testsupport::ModalDriver driver;
     QString shown, title;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     int buttons = 0;
@@ -81,7 +81,7 @@ void tst_HandlerDispatch::failures()
 
 void tst_HandlerDispatch::handlerBoundToASignal()
 {
-    ModalDriver driver;
+    testsupport::ModalDriver driver;
     Form form;
     QPushButton button(&form);
     QObject::connect(&button, &QPushButton::clicked, &form, platform::ui::handler(&form, &Form::B_OKClick));
@@ -95,7 +95,7 @@ void tst_HandlerDispatch::handlerBoundToASignal()
 
 void tst_HandlerDispatch::busyCursorReturnsOnError()
 {
-    ModalDriver driver;
+    testsupport::ModalDriver driver;
     driver.expectMessage();
     bool busyInside = false;
     platform::ui::runHandler([&] {

@@ -1,7 +1,7 @@
 #pragma once
 // The R20 layout run on data given in code, without a database: the three data sets with the columns
 // of the report's queries, the entries of each production order swapped in by reabreEntradas as the
-// run's per-order re-query does, the filter form's inputs, and a counted logo. Also a day of the demo
+// run's per-order re-query does, the filter form's printed filters, and a counted logo. Also a day of the demo
 // plant's shape (many destinations and habilitations, US lots, memos that wrap, about two pages per
 // order), for the benchmark and the preview window's tests.
 #include "erp/sample/CompanyLogo.h"
@@ -100,7 +100,7 @@ public:
         setSaidas({});
         for (ResultDataSet *ds : {&cds_RelEntradas, &cds_RelEntrTotalPorHabilit}) ds->open();
         layout = std::make_unique<r20::TR20Layout>(&cds_Relatorio, &cds_RelEntradas, &cds_RelEntrTotalPorHabilit);
-        layout->inputs = [this] { return inputs; };
+        layout->filtrosImpressos = [this] { return impressos; };
         layout->reabreEntradas = [this] { reabreEntradas(); };
         layout->logotipo = [this] {
             ++logoCalls;
@@ -145,7 +145,7 @@ public:
     ResultDataSet cds_Relatorio, cds_RelEntradas, cds_RelEntrTotalPorHabilit;
     QHash<qint64, QList<Entrada>> entradas;                // per OP
     QHash<qint64, QList<Entrada>> entradasPorHabilitacao;  // per OP
-    r20::R20LayoutInputs inputs;
+    r20::R20FiltrosImpressos impressos;
     QImage logo = erp::sample::drawCompanyLogo(QColor(0x8b, 0x1a, 0x1a), 1);
     int logoCalls = 0;
     QList<qint64> reopenedFor;
@@ -256,12 +256,12 @@ inline void fillSamplePlant(R20MemoryRun &run, int orders, quint64 seed = 202403
         run.entradasPorHabilitacao.insert(op, byHabilitation);
     }
     run.setSaidas(saidas);
-    run.inputs.linhaProducao = QStringLiteral("<Todas>");
-    run.inputs.filtros.dataInicio = run.inputs.filtros.dataFim = producao;
-    run.inputs.lblOrdemProducao = QStringLiteral("<Todas>");
-    run.inputs.lblDestinos = QStringLiteral("<Todos>");
-    run.inputs.filtros.quebraLoteEua = true;
-    run.inputs.imprimiDataEmissao = true;
+    run.impressos.linhaProducao = QStringLiteral("<Todas>");
+    run.impressos.filtros.dataInicio = run.impressos.filtros.dataFim = producao;
+    run.impressos.lblOrdemProducao = QStringLiteral("<Todas>");
+    run.impressos.lblDestinos = QStringLiteral("<Todos>");
+    run.impressos.filtros.quebraLoteEua = true;
+    run.impressos.imprimiDataEmissao = true;
 }
 
 }  // namespace r20test

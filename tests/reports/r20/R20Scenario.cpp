@@ -21,7 +21,7 @@ r20::R20Filtros reportDay(const std::function<void(r20::R20Filtros &)> &change)
 
 R20ScenarioErp::R20ScenarioErp()
 {
-    openEmbeddedSession(m_erp.folder(), ErpTestFolder::demoLogin());
+    openEmbeddedSession(m_erp.folder(), testsupport::ErpTestFolder::demoLogin());
 }
 
 R20ScenarioErp::~R20ScenarioErp()

@@ -4,7 +4,7 @@
 // (rows), the form's filters and the rows expected.
 #include "R20TestRun.h"
 #include "R20Plant.h"
-#include "erp/ErpTestFolder.h"
+#include "support/ErpTestFolder.h"
 
 #include <QMetaType>
 #include <QTest>
@@ -44,5 +44,5 @@ public:
     QString connectionText() const { return m_erp.connectionText(); }
 
 private:
-    ErpTestFolder m_erp;
+    testsupport::ErpTestFolder m_erp;
 };

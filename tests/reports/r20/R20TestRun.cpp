@@ -1,7 +1,7 @@
 #include "R20TestRun.h"
 
 #include "platform/Formats.h"
-#include "reports/r20/R20Geracao.h"
+#include "reports/r20/R20FiltrosPadrao.h"
 
 using namespace platform::db;
 

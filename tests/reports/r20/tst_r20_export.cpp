@@ -5,7 +5,7 @@
 #include "platform/Formats.h"
 #include "reports/r20/R20Exportacao.h"
 #include "reports/r20/R20FiltrosTexto.h"
-#include "reports/r20/R20Geracao.h"
+#include "reports/r20/R20FiltrosPadrao.h"
 
 #include <QDir>
 #include <QGuiApplication>

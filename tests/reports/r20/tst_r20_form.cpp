@@ -9,9 +9,9 @@
 #include "support/ScopedTimeZone.h"
 #include "platform/Formats.h"
 #include "platform/report/ui/PrintDialog.h"
-#include "platform/ui/ModalDriver.h"
+#include "support/ModalDriver.h"
 #include "R20TestRun.h"
-#include "reports/r20/R20LayoutInputs.h"
+#include "reports/r20/R20FiltrosImpressos.h"
 #include "reports/r20/U_RRastreabilidadeSinteseDesossaV6.h"
 #include "search/C_PesquisaGlobal7Report.h"
 #include "session/DatabaseRoutines.h"
@@ -146,7 +146,7 @@ private:
     void showOn(const Scenario &scenario);
     std::unique_ptr<R20ScenarioErp> m_erp;
     Form *form = nullptr;
-    ModalDriver *driver = nullptr;
+    testsupport::ModalDriver *driver = nullptr;
 };
 
 void tst_R20Form::initTestCase()
@@ -170,7 +170,7 @@ void tst_R20Form::cleanupTestCase()
 
 void tst_R20Form::init()
 {
-    driver = new ModalDriver;
+    driver = new testsupport::ModalDriver;
     form = new Form;
 }
 
@@ -270,8 +270,8 @@ void tst_R20Form::dateSwitches()
     form->cbFiltrarDataProducao->setChecked(false);  // not a click: no handler runs
     form->cbFiltrarDataAbate->setChecked(false);
     QCOMPARE(form->filtros().filtrarDataProducao, false);
-    QCOMPARE(form->entradasDoLayout().filtros.filtrarDataProducao, false);
-    QCOMPARE(form->entradasDoLayout().filtros.filtrarDataAbate, false);
+    QCOMPARE(form->filtrosImpressos().filtros.filtrarDataProducao, false);
+    QCOMPARE(form->filtrosImpressos().filtros.filtrarDataAbate, false);
 }
 
 void tst_R20Form::stagingOfOrders_data()
@@ -546,7 +546,7 @@ void tst_R20Form::clocks()
     QCOMPARE(r20::relogiosProximos(servidor, servidor.addSecs(seconds)), near);
     // The server's SYSDATE is a reading without a time zone, set beside what the local clock shows,
     // in any time zone.
-    const ScopedTimeZone tokyo("Asia/Tokyo");
+    const testsupport::ScopedTimeZone tokyo("Asia/Tokyo");
     QCOMPARE(r20::relogiosProximos(platform::db::wallClock(kDia, QTime(10, 0)).addSecs(seconds),
                                    QDateTime(kDia, QTime(10, 0))),
              near);

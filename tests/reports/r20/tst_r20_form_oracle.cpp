@@ -4,7 +4,7 @@
 #include "RecordingDriver.h"
 #include "RecordingSession.h"
 #include "platform/Formats.h"
-#include "platform/ui/ModalDriver.h"
+#include "support/ModalDriver.h"
 #include "reports/r20/R20Run.h"
 #include "reports/r20/U_RRastreabilidadeSinteseDesossaV6.h"
 #include "search/C_PesquisaGlobal7Report.h"
@@ -24,7 +24,7 @@ namespace {
 
 const QDate kDia(2024, 3, 5);
 
-recording::Answer answer(const recording::Statement &statement)
+testsupport::recording::Answer answer(const testsupport::recording::Statement &statement)
 {
     if (statement.sql.startsWith(QLatin1String("SELECT SYSDATE")))
         return {{QStringLiteral("Data")}, {{QDateTime(kDia, QTime(9, 30))}}, {}};
@@ -44,10 +44,10 @@ recording::Answer answer(const recording::Statement &statement)
 }
 
 // The statements sent whose text contains `part`.
-QList<recording::Statement> sentWith(const QString &part)
+QList<testsupport::recording::Statement> sentWith(const QString &part)
 {
-    QList<recording::Statement> found;
-    for (const auto &statement : recording::statements())
+    QList<testsupport::recording::Statement> found;
+    for (const auto &statement : testsupport::recording::statements())
         if (statement.sql.contains(part)) found << statement;
     return found;
 }
@@ -60,20 +60,20 @@ private slots:
     void initTestCase()
     {
         platform::setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
-        recording::setResponder(answer);  // from the connect on
-        recording::openSession();
+        testsupport::recording::setResponder(answer);  // from the connect on
+        testsupport::recording::openSession();
         F_PesquisaGlobal7Report = new Picker;
     }
     void cleanupTestCase()
     {
         delete F_PesquisaGlobal7Report;
         F_PesquisaGlobal7Report = nullptr;
-        recording::closeSession();
+        testsupport::recording::closeSession();
     }
     void init()
     {
         form = new Form;
-        recording::clear();
+        testsupport::recording::clear();
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form));
     }
@@ -90,7 +90,7 @@ private slots:
 private:
     void openPicker(QToolButton *button);
     Form *form = nullptr;
-    ModalDriver driver;
+    testsupport::ModalDriver driver;
 };
 
 void tst_R20FormOracle::lineList()
@@ -105,7 +105,7 @@ void tst_R20FormOracle::lineList()
         " WHERE l.ativa = 1\n"
         "   AND l.codigo_empresa IN (SELECT codigo_empresa FROM zelta.empresas_permitidas)\n"
         " ORDER BY id_linha_producao");
-    QCOMPARE(recording::statementTexts().first(), text);
+    QCOMPARE(testsupport::recording::statementTexts().first(), text);
     QCOMPARE(form->dblLinhaProducao->count(), 2);
     QCOMPARE(form->dtDataInicio->date(), kDia);
     QCOMPARE(form->dtDataAbateFim->date(), kDia.addDays(-1));
@@ -113,7 +113,7 @@ void tst_R20FormOracle::lineList()
 
 void tst_R20FormOracle::openPicker(QToolButton *button)
 {
-    recording::clear();
+    testsupport::recording::clear();
     driver.expect<Picker>([](Picker *d) { d->B_Cancela->click(); });
     button->click();
     QVERIFY(driver.allHandled());
@@ -161,7 +161,7 @@ void tst_R20FormOracle::runStatements()
     form->dtDataInicio->setDate(kDia);
     form->dtDataFim->setDate(kDia);
     form->edtDestinos->setPlainText(QStringLiteral("UE\nEUA"));
-    recording::clear();
+    testsupport::recording::clear();
     form->run->estagia(form->filtros());
 
     const auto collection = sentWith(QStringLiteral("from zelta_pcp.lote_entrada l"));

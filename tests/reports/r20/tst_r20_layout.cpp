@@ -240,7 +240,7 @@ void tst_R20Layout::headerCaptions()
 
     R20MemoryRun run;
     run.setSaidas(outputs(1, {"MERCADO INTERNO"}, 1));
-    r20::R20LayoutInputs &in = run.inputs;
+    r20::R20FiltrosImpressos &in = run.impressos;
     in.linhaProducao = linha;
     in.filtros.filtrarDataProducao = filtrarProducao;
     in.filtros.filtrarDataAbate = filtrarAbate;
@@ -308,8 +308,8 @@ void tst_R20Layout::secondRunKeepsCaptionsAndLogo()
     QFETCH(QString, logo);
     R20MemoryRun run;
     run.setSaidas(outputs(1, {"MERCADO INTERNO"}, 2));
-    run.inputs.filtros.ordensProducao = "1\n2";
-    run.inputs.filtros.destinos = "MI";
+    run.impressos.filtros.ordensProducao = "1\n2";
+    run.impressos.filtros.destinos = "MI";
     run.layout->logotipo = [&]() -> QImage {
         ++run.logoCalls;
         if (logo == "failure") throw std::runtime_error("ORA-03113: end-of-file on communication channel");
@@ -417,8 +417,8 @@ void tst_R20Layout::footerSwitches()
     QFETCH(bool, emissao);
     R20MemoryRun run;
     run.setSaidas(outputs(1, {"CHINA", "MERCADO INTERNO"}, 40) + outputs(2, {"CHINA"}, 3));  // three pages
-    run.inputs.filtros.assinaturas = assinaturas;
-    run.inputs.imprimiDataEmissao = emissao;
+    run.impressos.filtros.assinaturas = assinaturas;
+    run.impressos.imprimiDataEmissao = emissao;
     auto doc = generate(run);
     QCOMPARE(doc->pageCount(), 3);
     const QString today = QDate::currentDate().toString("dd/MM/yyyy");
@@ -504,7 +504,7 @@ void tst_R20Layout::lotBand()
     rows[1].lote = "030324200502";
     rows += outputs(1, {"MERCADO INTERNO"}, 2, "MI");  // no lot
     run.setSaidas(rows);
-    run.inputs.filtros.quebraLoteEua = quebraLoteEua;
+    run.impressos.filtros.quebraLoteEua = quebraLoteEua;
     auto doc = generate(run);
 
     const QList<Item> captions = find(*doc, "Lote EUA:");
@@ -552,7 +552,7 @@ void tst_R20Layout::entriesSubReportSwitch()
         outro.total = 20;
         run.entradasPorHabilitacao[op] = {capote, maturado, outro};
     }
-    run.inputs.filtros.totalizarPorHabilitacao = porHabilitacao;
+    run.impressos.filtros.totalizarPorHabilitacao = porHabilitacao;
     auto doc = generate(run);
     QCOMPARE(doc->pageCount(), 2);
 
@@ -739,12 +739,12 @@ void tst_R20Layout::samplePlantHasNoOverlapOrClipping()
     QFETCH(bool, porHabilitacao);
     R20MemoryRun run;
     fillSamplePlant(run, 6);
-    run.inputs.filtros.totalizarPorHabilitacao = porHabilitacao;
-    run.inputs.filtros.ordensProducao = "1001\n1002\n1003\n1004\n1005\n1006";
-    run.inputs.filtros.destinos = "MI\nCHN\nUE\nLG\nEUA\nCHL";
-    run.inputs.linhaProducao = "3 - DESOSSA 1";
-    run.inputs.filtros.filtrarDataAbate = 1;
-    run.inputs.filtros.dataAbateInicio = run.inputs.filtros.dataAbateFim = QDate(2024, 3, 2);
+    run.impressos.filtros.totalizarPorHabilitacao = porHabilitacao;
+    run.impressos.filtros.ordensProducao = "1001\n1002\n1003\n1004\n1005\n1006";
+    run.impressos.filtros.destinos = "MI\nCHN\nUE\nLG\nEUA\nCHL";
+    run.impressos.linhaProducao = "3 - DESOSSA 1";
+    run.impressos.filtros.filtrarDataAbate = 1;
+    run.impressos.filtros.dataAbateInicio = run.impressos.filtros.dataAbateFim = QDate(2024, 3, 2);
     auto doc = generate(run);
     QVERIFY(doc->pageCount() >= 10);
     QList<Item> items = textItems(*doc);
@@ -843,7 +843,7 @@ void tst_R20Layout::longOrderListCutAtTheMargin()
     run.setSaidas(outputs(600, {"CHILE"}, 1));
     QStringList orders;
     for (int op = 600; op < 665; ++op) orders << QString::number(op);
-    run.inputs.filtros.ordensProducao = orders.join('\n');
+    run.impressos.filtros.ordensProducao = orders.join('\n');
     auto doc = generate(run);
     int lines = 0;
     for (const Item &i : textItems(*doc)) {

@@ -7,7 +7,6 @@
 #include "platform/db/DataSet.h"
 #include "platform/Formats.h"
 #include "platform/report/Archive.h"
-#include "platform/report/DialogAnswer.h"
 #include "platform/report/Report.h"
 #include "platform/report/ui/PrintDialog.h"
 #include "reports/r20/R20Exportacao.h"
@@ -17,6 +16,7 @@
 
 #include <QCheckBox>
 #include "platform/ui/MaskedDateEdit.h"
+#include "support/ModalDriver.h"
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -489,7 +489,8 @@ void tst_R20Planilha::imprimeOffersTheWorkbook()
     const auto form = formOnTheReportDay(false, false);
     const QString path = m_dir.filePath(QStringLiteral("do-dialogo.xlsx"));
     QString offered, defaultName;
-    answerNextDialog<platform::report::PrintDialog>([&](platform::report::PrintDialog *d) {
+    testsupport::ModalDriver modals;
+    modals.expect<platform::report::PrintDialog>([&](platform::report::PrintDialog *d) {
         auto *choice = d->findChild<QRadioButton *>(QStringLiteral("rbSpreadsheet"));
         offered = choice->isVisibleTo(d) ? choice->text().remove(QLatin1Char('&')) : QString();
         choice->setChecked(true);

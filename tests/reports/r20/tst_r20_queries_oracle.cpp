@@ -45,7 +45,7 @@ r20::R20Filtros filters(bool agrupar)
 }
 
 // The main query answers one row of order 10 on the report day; the collection of orders answers 10.
-recording::Answer answer(const recording::Statement &statement)
+testsupport::recording::Answer answer(const testsupport::recording::Statement &statement)
 {
     if (statement.sql == textOf(R20Query::Relatorio))
         return {{QStringLiteral("OP"), QStringLiteral("DATA_PRODUCAO")}, {{10.0, kProducao}}, {}};
@@ -54,7 +54,7 @@ recording::Answer answer(const recording::Statement &statement)
     return {};
 }
 
-QVariant bound(const recording::Statement &statement, const QString &name)
+QVariant bound(const testsupport::recording::Statement &statement, const QString &name)
 {
     for (auto it = statement.binds.begin(); it != statement.binds.end(); ++it) {
         if (it.key().compare(QLatin1Char(':') + name, Qt::CaseInsensitive) == 0) return it.value();
@@ -69,11 +69,11 @@ class tst_R20QueriesOracle : public QObject {
 private slots:
     void initTestCase()
     {
-        recording::openSession();
+        testsupport::recording::openSession();
     }
     void cleanupTestCase()
     {
-        recording::closeSession();
+        testsupport::recording::closeSession();
     }
 
     void textArrivesUnchanged_data();
@@ -113,20 +113,20 @@ void tst_R20QueriesOracle::textArrivesUnchanged()
     QFETCH(R20Query, query);
     QFETCH(bool, agrupar);
     QFETCH(QVariantMap, binds);
-    recording::clear();
-    recording::setResponder(answer);
+    testsupport::recording::clear();
+    testsupport::recording::setResponder(answer);
     r20::TR20Run run;
     run.prepara(filters(agrupar));  // the entries of its one order, once
-    recording::setResponder({});
+    testsupport::recording::setResponder({});
 
     const QString text = textOf(query);
     QVERIFY(!text.isEmpty());
-    QList<recording::Statement> sent;
-    for (const auto &statement : recording::statements()) {
+    QList<testsupport::recording::Statement> sent;
+    for (const auto &statement : testsupport::recording::statements()) {
         if (statement.sql == text) sent << statement;
     }
     QCOMPARE(sent.size(), 1);
-    const recording::Statement &statement = sent.first();
+    const testsupport::recording::Statement &statement = sent.first();
     QCOMPARE(statement.binds.size(), binds.size());
     for (auto it = binds.begin(); it != binds.end(); ++it) {
         const QVariant value = bound(statement, it.key());

@@ -97,7 +97,7 @@ private:
 
 void tst_R20RandomPlants::sameRowsAsTheReferenceStatements()
 {
-    const ScopedTimeZone saoPaulo("America/Sao_Paulo");
+    const testsupport::ScopedTimeZone saoPaulo("America/Sao_Paulo");
     R20_STEP({
         m_relatorio = reference(QStringLiteral("Q_Relatorio.sql"));
         m_entradas = reference(QStringLiteral("Q_RelEntradas.sql"));

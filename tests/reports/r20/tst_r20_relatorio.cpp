@@ -481,7 +481,7 @@ void tst_R20Relatorio::sameRowsAsTheOneStepStatement()
 // date.
 void tst_R20Relatorio::dayWhoseMidnightTheClockSkipped()
 {
-    const ScopedTimeZone saoPaulo("America/Sao_Paulo");
+    const testsupport::ScopedTimeZone saoPaulo("America/Sao_Paulo");
     const QDate skipped(2018, 11, 4);
     QVERIFY(!QDateTime(skipped, QTime(0, 0)).isValid());  // the time zone data know the change
 

@@ -3,7 +3,7 @@
 #include "R20TestRun.h"
 #include "R20Session.h"
 #include "erp/ErpFolder.h"
-#include "erp/ErpTestFolder.h"
+#include "support/ErpTestFolder.h"
 #include "platform/db/embedded/SqliteStatement.h"
 #include "erp/sample/SampleErp.h"
 #include "session/U_Global_Library.h"
@@ -26,7 +26,7 @@ erp::sample::SampleOptions plantOptions(const QString &folder)
 {
     erp::sample::SampleOptions options;
     options.folder = folder;
-    options.login = ErpTestFolder::demoLogin();
+    options.login = testsupport::ErpTestFolder::demoLogin();
     options.days = kDays;
     options.lastDay = kLastDay;
     options.ordersPerDay = 10;
@@ -68,7 +68,7 @@ void tst_R20SamplePlant::initTestCase()
 {
     m_folder = m_dir.filePath(QStringLiteral("erp"));
     erp::sample::generateSampleErp(plantOptions(m_folder));
-    openEmbeddedSession(m_folder, ErpTestFolder::demoLogin());
+    openEmbeddedSession(m_folder, testsupport::ErpTestFolder::demoLogin());
 }
 
 void tst_R20SamplePlant::cleanupTestCase()
@@ -189,7 +189,7 @@ void tst_R20SamplePlant::dayReportsItsOrders()
                        "AND L.ESPECIE_MOVIMENTO = 'PRO') OR (NOT EXISTS (SELECT 1 FROM ZELTA_PCP.LOTE_ENTRADA L "
                        "WHERE L.ID_TABELA_PCP = T.ID_TABELA_PCP) AND EXISTS (SELECT 1 FROM ZELTA_PCP.ORDEM_PRODUCAO OP "
                        "WHERE OP.ID_TABELA_PCP = T.ID_TABELA_PCP AND OP.DATA = ?1))) ORDER BY 1").arg(kPermitidas),
-        {text, ErpTestFolder::demoLogin().user.toUpper()});
+        {text, testsupport::ErpTestFolder::demoLogin().user.toUpper()});
     QVERIFY(expected.size() >= 9);
     QCOMPARE(reported, expected);
 }
@@ -220,7 +220,7 @@ void tst_R20SamplePlant::outputsAddUp()
                        "ON LP.ID_LINHA_PRODUCAO = T.ID_LINHA_PRODUCAO WHERE LP.TIPO_PROCESSO = 'D' AND L.DATA_PRODUCAO = ?1 "
                        "AND L.ID_ITEM_LOTE_DEVOLUCAO IS NULL AND L.ID_ITEM_RECEPCAO_PRODUTO IS NULL AND %1 "
                        "GROUP BY L.ID_TABELA_PCP ORDER BY 1").arg(kPermitidas),
-        {QStringLiteral("%1 00:00:00").arg(day.toString(Qt::ISODate)), ErpTestFolder::demoLogin().user.toUpper()});
+        {QStringLiteral("%1 00:00:00").arg(day.toString(Qt::ISODate)), testsupport::ErpTestFolder::demoLogin().user.toUpper()});
     QVERIFY(!expected.isEmpty());
     for (const QString &row : expected) {
         const QStringList cells = row.split(QLatin1Char('|'));

@@ -605,7 +605,7 @@ private slots:
     // local time on that day (01:00, the instant the clock showed), never an invalid value.
     void dayWhoseMidnightTheClockSkipped()
     {
-        const ScopedTimeZone saoPaulo("America/Sao_Paulo");
+        const testsupport::ScopedTimeZone saoPaulo("America/Sao_Paulo");
         const QDate skipped(2018, 11, 4);
         QVERIFY(!QDateTime(skipped, QTime(0, 0)).isValid());
 

@@ -2,7 +2,8 @@
 // Drives modal windows in tests: each expectation waits for the next window of a class to be shown and
 // then acts on it from inside the window's own event loop (after the window's own queued start-up
 // work). A window that no expectation waits for is recorded and rejected, so a test never hangs on an
-// unexpected box.
+// unexpected box. Only windows shown while the driver lives count: make it after the windows the test
+// itself opens, just before the action that brings up the box.
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
@@ -10,6 +11,8 @@
 #include <QStringList>
 #include <deque>
 #include <functional>
+
+namespace testsupport {
 
 class ModalDriver : public QObject {
 public:
@@ -87,3 +90,5 @@ private:
     QStringList m_messages;
     QStringList m_unexpected;
 };
+
+}  // namespace testsupport

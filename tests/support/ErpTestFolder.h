@@ -11,6 +11,8 @@
 #error "link the test with r20_erp_fixture"
 #endif
 
+namespace testsupport {
+
 class ErpTestFolder {
 public:
     explicit ErpTestFolder(quint64 seed = erp::sample::SampleOptions().seed)
@@ -47,3 +49,5 @@ private:
 
     QTemporaryDir m_dir;
 };
+
+}  // namespace testsupport
