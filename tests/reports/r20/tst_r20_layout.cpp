@@ -608,7 +608,7 @@ void tst_R20Layout::entryDatesPrintTheirDay()
     e.hora = QTime(10, 17, 5);
     run.entradas[1] = {e};
     run.entradasPorHabilitacao[1] = {e};
-    run.inputs.filtros.totalizarPorHabilitacao = porHabilitacao;
+    run.impressos.filtros.totalizarPorHabilitacao = porHabilitacao;
     auto doc = generate(run);
     QCOMPARE(find(*doc, "02/03/2024").size(), 1);
     QCOMPARE(find(*doc, "04/03/2024").size(), 1);
