@@ -3,9 +3,11 @@
 // cannot be opened says why in a box, not only on a terminal nobody sees.
 #include "erp/sample/SampleErp.h"
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 namespace {
@@ -59,9 +61,32 @@ class TestHostOnDisplay : public QObject {
         return true;
     }
 
+    // Whether a shown window's title matches, within `ms` milliseconds.
+    bool shows(const QString &title, int ms) const
+    {
+        QDeadlineTimer deadline(ms);
+        do {
+            if (!xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), title}).isEmpty())
+                return true;
+            QThread::msleep(100);
+        } while (!deadline.hasExpired());
+        return false;
+    }
+
+    // Presses `keys` in the window `title` until the window `next` shows: on a loaded machine a window
+    // can show before it takes keys, and the first press is then lost.
+    bool pressUntilShown(const QString &title, const QString &keys, const QString &next) const
+    {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            if (!pressIn(title, keys)) return false;
+            if (shows(next, 3000)) return true;
+        }
+        return false;
+    }
+
     static bool finished(QProcess &p)
     {
-        if (p.waitForFinished(kHang)) return true;
+        if (p.state() == QProcess::NotRunning || p.waitForFinished(kHang)) return true;
         p.kill();
         p.waitForFinished();
         return false;
@@ -121,10 +146,16 @@ private slots:
         QVERIFY(host.waitForStarted());
         // The second preview shows only if the program went on after the first closed.
         for (int preview = 0; preview < 2; ++preview) {
-            QVERIFY(pressIn(QStringLiteral("^R20 - Rastreabilidade"), QStringLiteral("alt+v")));
-            QVERIFY2(pressIn(QStringLiteral("^Visualização$"), QStringLiteral("Escape")), "no preview");
+            QVERIFY2(pressUntilShown(QStringLiteral("^R20 - Rastreabilidade"), QStringLiteral("alt+v"),
+                                     QStringLiteral("^Visualização$")),
+                     "no preview");
+            QVERIFY(pressIn(QStringLiteral("^Visualização$"), QStringLiteral("Escape")));
+            for (int attempt = 0; attempt < 5 && shows(QStringLiteral("^Visualização$"), 2000); ++attempt)
+                pressIn(QStringLiteral("^Visualização$"), QStringLiteral("Escape"));
         }
         QVERIFY(pressIn(QStringLiteral("^R20 - Rastreabilidade"), QStringLiteral("alt+s")));
+        for (int attempt = 0; attempt < 5 && !host.waitForFinished(3000); ++attempt)
+            if (shows(QStringLiteral("^R20 - Rastreabilidade"), 500)) pressIn(QStringLiteral("^R20 - Rastreabilidade"), QStringLiteral("alt+s"));
         QVERIFY2(finished(host), "r20-host --modeless still running after its form closed");
         const QString err = QString::fromUtf8(host.readAllStandardError());
         QCOMPARE(host.exitStatus(), QProcess::NormalExit);

@@ -2,8 +2,9 @@
 // The data side of an R20 run: the report's queries and client data sets on Global_Library's
 // connection, the staging of the four CLAUSULA_IN keys, the parameters of each query in the order the
 // report binds them, and the per-order re-query of the entries that the production-order group header
-// asks for while the report is generated. The filter form owns one and drives it (Visualiza, Imprime,
-// the headless export); the output side (preview, printer, files) stays with the form.
+// asks for while the report is generated. An R20Relatorio owns one beside its layout, for the filter
+// form (Visualiza, Imprime) and for the report made without a window; the output side (preview,
+// printer, files) stays with them.
 //
 // Every statement text is fixed by the program; the user's lists reach the queries only through
 // CLAUSULA_IN and the user's values only as bound parameters.
