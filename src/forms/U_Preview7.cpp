@@ -319,6 +319,8 @@ void TCF_Preview7::AbreArquivo(const QString &fileName)
     ppViewer1->setReport(nullptr);     // the archive's pages are what the window shows and prints
     Executed = true;
     ppViewer1->firstPage();
+    // The pages are no longer a run of this session: the title says which file they come from.
+    setWindowTitle(QStringLiteral("Visualização - ") + QFileInfo(fileName).fileName());
 }
 
 void TCF_Preview7::Abrirarquivo1Click()

@@ -182,8 +182,8 @@ void tst_Preview7::components()
     QCOMPARE(preview.NumEdit1->height(), 24);
 }
 
-// An archive written from the report shows the same pages, without running anything; a damaged one
-// gives the reader's message and leaves the window as it was.
+// An archive written from the report shows the same pages, without running anything, and the title
+// names it; a damaged one gives the reader's message and leaves the window as it was.
 void tst_Preview7::archiveOpensAsGenerated()
 {
     const QString archive = m_dir.filePath(QStringLiteral("dia.raf"));
@@ -193,7 +193,9 @@ void tst_Preview7::archiveOpensAsGenerated()
     }
     const auto generatedPages = m_report->report().document();
     showPreview();
+    QCOMPARE(m_preview->windowTitle(), QString("Visualização"));
     m_preview->AbreArquivo(archive);
+    QCOMPARE(m_preview->windowTitle(), QString("Visualização - dia.raf"));  // the window names what it shows
     QCOMPARE(m_preview->ppViewer1->report(), nullptr);
     QCOMPARE(m_preview->ppViewer1->pageCount(), generatedPages->pageCount());
     QVERIFY(m_preview->ppViewer1->document()->complete);
@@ -213,6 +215,7 @@ void tst_Preview7::archiveOpensAsGenerated()
     }
     QVERIFY(!message.isEmpty());
     QCOMPARE(m_preview->ppViewer1->pageCount(), 6);
+    QCOMPARE(m_preview->windowTitle(), QString("Visualização - dia.raf"));
 }
 
 void tst_Preview7::popupMenuItems()
