@@ -99,6 +99,7 @@ private slots:
     void zoom();
     void scrollBox();
     void thumbnailsFollowAndSelect();
+    void thumbnailsAppearWhilePagesAreMade();
     void cancelLeavesPagesShown();
     void printFromViewerReturnsToScreen();
     void printDialogDefaults();
@@ -364,6 +365,29 @@ void tst_ReportViewer::thumbnailsFollowAndSelect()
     plain.setReport(&m_list->report);
     plain.show();
     QVERIFY(!plain.thumbnails()->isVisible());
+}
+
+// Seen from inside the run, when the fourth page starts: the list holds the three pages made, and
+// what it paints now (as the window does when the run lets it) shows the first one's picture.
+void tst_ReportViewer::thumbnailsAppearWhilePagesAreMade()
+{
+    ThumbnailList *thumbs = m_viewer->thumbnails();
+    int listed = -1, ink = -1;
+    int headers = 0;
+    m_list->report.pageHeader()->setBeforePrint([&](Band *) {
+        if (++headers != 4) return;
+        const QImage shot = thumbs->viewport()->grab().toImage();
+        listed = thumbs->model()->rowCount();
+        // The first picture's place: paper, a frame and lines of text, dark on light.
+        const QRect first = thumbs->visualRect(thumbs->model()->index(0, 0)).intersected(shot.rect());
+        ink = 0;
+        for (int y = first.top(); y <= first.bottom(); ++y)
+            for (int x = first.left(); x <= first.right(); ++x) ink += qGray(shot.pixel(x, y)) < 160 ? 1 : 0;
+    });
+    QVERIFY(m_viewer->generate());
+    QCOMPARE(listed, 3);
+    QVERIFY2(ink > 100, qPrintable(QString::number(ink)));
+    QCOMPARE(thumbs->model()->rowCount(), 5);
 }
 
 void tst_ReportViewer::cancelLeavesPagesShown()

@@ -4,6 +4,7 @@
 #include "platform/report/ReportError.h"
 
 #include <QAbstractListModel>
+#include <QEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -73,6 +74,16 @@ void ThumbnailList::setDocument(std::shared_ptr<const Document> document)
 }
 
 void ThumbnailList::pagesAdded() { m_model->setRows(m_document ? m_document->pageCount() : 0); }
+
+bool ThumbnailList::viewportEvent(QEvent *event)
+{
+    // The list forgets where its items stand whenever rows come, and places them again only when the
+    // event loop has nothing else to do. While a run adds pages between every two paints, that never
+    // happens before a paint, and the list would show nothing until the last page: so a paint places
+    // them first (once per paint, not once per page).
+    if (event->type() == QEvent::Paint) executeDelayedItemsLayout();
+    return QListView::viewportEvent(event);
+}
 
 void ThumbnailList::setCurrentPage(int index)
 {

@@ -30,6 +30,9 @@ public:
 signals:
     void pageClicked(int index);
 
+protected:
+    bool viewportEvent(QEvent *event) override;
+
 private:
     ThumbnailModel *m_model;
     std::shared_ptr<const Document> m_document;
