@@ -242,6 +242,16 @@ void TF_PesquisaGlobal7Report::buildWindow()
         if (!cxGrid1->currentIndex().isValid()) MostraLinhaAtual(0);
         cxGrid1->setFocus();
     });
+    // Rows sorted again (a title clicked, a tick in a grid sorted by the check column) or narrowed by a
+    // title's filter: the current row may have moved out of sight, and it is the row Enter and Space act
+    // on, so it is brought into view. Queued: the grid places the rows anew first.
+    const auto keepCurrentInView = [this] {
+        QMetaObject::invokeMethod(this, [this] {
+            if (cxGrid1->currentIndex().isValid()) cxGrid1->scrollTo(cxGrid1->currentIndex());
+        }, Qt::QueuedConnection);
+    };
+    connect(cxGrid1DBTableView1, &QAbstractItemModel::layoutChanged, this, keepCurrentInView);
+    connect(cxGrid1DBTableView1, &QAbstractItemModel::rowsRemoved, this, keepCurrentInView);
     // The grid's current row is the data set's current row.
     connect(cxGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
@@ -279,6 +289,9 @@ std::optional<QStringList> TF_PesquisaGlobal7Report::Open()
     try {
         colunaVisivel.clear();
         cxGrid1DBTableView1->clearFilters();  // the header filters of a previous use
+        // Each statement lists its rows in its own order: a title clicked in a previous use, on the
+        // previous picker's columns, does not sort this one.
+        cxGrid1->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
         multiplaSelecao = parametrosPesquisa.utilizaMultiplasSelecao;
         pnlMultiplasSelecao->setVisible(multiplaSelecao);
         if (parametrosPesquisa.nomeCampoAtivo.isEmpty()

@@ -30,6 +30,11 @@ const QString kMarcaveis = QStringLiteral(
     "SELECT 0 SEL, CODIGO_PRODUTO, DESCRICAO FROM ZELTA_VEN.PRODUTO ORDER BY CODIGO_PRODUTO");
 const QString kComSituacao = QStringLiteral(
     "SELECT 0 SEL, CODIGO_PRODUTO, DESCRICAO, ATIVO FROM ZELTA_VEN.PRODUTO ORDER BY CODIGO_PRODUTO");
+// 81 rows, more than the grid shows at once: every pair of described products.
+const QString kPares = QStringLiteral(
+    "SELECT 0 SEL, a.CODIGO_PRODUTO * 100 + b.CODIGO_PRODUTO CODIGO, a.DESCRICAO || ' ' || b.DESCRICAO DESCRICAO "
+    "FROM ZELTA_VEN.PRODUTO a CROSS JOIN ZELTA_VEN.PRODUTO b "
+    "WHERE a.DESCRICAO IS NOT NULL AND b.DESCRICAO IS NOT NULL ORDER BY 2");
 // Products in two groups, A (1 to 4) and B (5 and up), for the header filter.
 const QString kAgrupados = QStringLiteral(
     "SELECT 0 SEL, CODIGO_PRODUTO, DESCRICAO, CASE WHEN CODIGO_PRODUTO < 5 THEN 'A' ELSE 'B' END GRUPO "
@@ -169,6 +174,10 @@ private slots:
     void situationTickLeavesFirstRowCurrent_data();
     void situationTickLeavesFirstRowCurrent();
     void tabLeavesTheGrid();
+    void eachUseOpensInItsOwnOrder_data();
+    void eachUseOpensInItsOwnOrder();
+    void currentRowStaysInView_data();
+    void currentRowStaysInView();
     void headerFilter_data();
     void headerFilter();
     void headerFilterOffersDistinctValues();
@@ -478,6 +487,110 @@ void tst_PesquisaGlobal7Report::tabLeavesTheGrid()
     });
     QVERIFY(afterTab && afterTab != dialog->cxGrid1);
     QCOMPARE(after, before);
+}
+
+// A title clicked in one use sorts that use only: the next opens in its statement's own order, with
+// no title marked as sorted, whether it is the same picker again or another one.
+void tst_PesquisaGlobal7Report::eachUseOpensInItsOwnOrder_data()
+{
+    QTest::addColumn<QString>("firstSql");
+    QTest::addColumn<QString>("firstActions");
+    QTest::addColumn<QString>("secondSql");
+    QTest::addColumn<bool>("secondMultiple");
+    QTest::addColumn<QStringList>("codes");  // the second use's rows, in the grid's order
+    const QStringList byCode{"1", "2", "3", "4", "5", "6", "7", "8", "10"};
+    QTest::newRow("another picker after a sorted title") << kMarcaveis << "sort cancel" << kProduto << false << byCode;
+    QTest::newRow("the same picker again") << kMarcaveis << "sort cancel" << kMarcaveis << true << byCode;
+    QTest::newRow("after OK") << kMarcaveis << "sort tick:3 ok" << kMarcaveis << true << byCode;
+    // This statement's own order is by description.
+    QTest::newRow("a statement in another order") << kMarcaveis << "sort cancel"
+        << "SELECT 0 SEL, CODIGO_PRODUTO, DESCRICAO FROM ZELTA_VEN.PRODUTO ORDER BY DESCRICAO" << true
+        << QStringList{"1", "2", "3", "4", "5", "6", "10", "8", "7"};
+}
+
+void tst_PesquisaGlobal7Report::eachUseOpensInItsOwnOrder()
+{
+    QFETCH(QString, firstSql);
+    QFETCH(QString, firstActions);
+    QFETCH(QString, secondSql);
+    QFETCH(bool, secondMultiple);
+    QFETCH(QStringList, codes);
+    dialog->parametrosPesquisa.Sql = firstSql;
+    dialog->parametrosPesquisa.utilizaMultiplasSelecao = true;
+    QStringList sortedFirst;
+    run([&](Dialog *d) {
+        const QStringList steps = firstActions.split(' ');
+        act(d, steps.mid(0, steps.size() - 1).join(' '));
+        sortedFirst = columnTexts(d->cxGrid1, 1);
+        act(d, steps.last());
+    });
+    QCOMPARE(sortedFirst.first(), QStringLiteral("7"));  // the first use was sorted: PICANHA 100% first
+
+    dialog->parametrosPesquisa.Sql = secondSql;
+    dialog->parametrosPesquisa.utilizaMultiplasSelecao = secondMultiple;
+    QStringList shown;
+    int sortedBy = 0;
+    QString current;
+    const int codeColumn = secondMultiple ? 1 : 0;  // the check column comes first
+    run([&](Dialog *d) {
+        shown = columnTexts(d->cxGrid1, codeColumn);
+        sortedBy = d->cxGrid1->horizontalHeader()->sortIndicatorSection();
+        const QModelIndex index = d->cxGrid1->currentIndex();
+        current = index.sibling(index.row(), codeColumn).data().toString();
+        d->B_Cancela->click();
+    });
+    QCOMPARE(shown, codes);
+    QCOMPARE(sortedBy, -1);
+    QCOMPARE(current, codes.first());
+}
+
+// The current row is the one Enter and Space act on: when the rows are sorted again it stays current
+// and in sight, highlighted.
+void tst_PesquisaGlobal7Report::currentRowStaysInView_data()
+{
+    QTest::addColumn<QString>("actions");
+    QTest::addColumn<QString>("code");  // the row current at the end
+    QTest::newRow("title sorted") << "sort" << "101";
+    QTest::newRow("a row further down, then sorted") << "pick:508 sort" << "508";
+    QTest::newRow("codes sorted the other way") << "codes codes" << "101";
+}
+
+void tst_PesquisaGlobal7Report::currentRowStaysInView()
+{
+    QFETCH(QString, actions);
+    QFETCH(QString, code);
+    dialog->parametrosPesquisa.Sql = kPares;
+    dialog->parametrosPesquisa.utilizaMultiplasSelecao = true;
+    QString current;
+    bool moved = false, inView = false, highlighted = false;
+    run([&](Dialog *d) {
+        QApplication::setActiveWindow(d);
+        const QStringList before = columnTexts(d->cxGrid1, 1);
+        QHeaderView *header = d->cxGrid1->horizontalHeader();
+        for (const QString &action : actions.split(' ')) {
+            if (action.startsWith("pick:")) {
+                d->cxGrid1->setFocus();
+                d->cxGrid1->setCurrentIndex(d->cxGrid1->model()->index(displayRowOf(d, action.mid(5)), 1));
+            } else if (action == "codes") {  // a click on the code's title
+                QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(1) + 5, 5));
+            } else {
+                act(d, action);
+            }
+        }
+        const QModelIndex index = d->cxGrid1->currentIndex();
+        current = index.sibling(index.row(), 1).data().toString();
+        moved = before.indexOf(current) != index.row();
+        highlighted = d->cxGrid1->selectionModel()->isRowSelected(index.row(), {});
+        // Once the grid has placed the rows anew.
+        inView = QTest::qWaitFor([&] {
+            return d->cxGrid1->viewport()->rect().contains(d->cxGrid1->visualRect(d->cxGrid1->currentIndex()));
+        }, 2000);
+        d->B_Cancela->click();
+    });
+    QCOMPARE(current, code);
+    QVERIFY(moved);  // the sort took it away from where it stood
+    QVERIFY(highlighted);
+    QVERIFY(inView);
 }
 
 void tst_PesquisaGlobal7Report::headerFilter_data()
