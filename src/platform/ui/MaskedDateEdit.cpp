@@ -5,10 +5,15 @@
 
 #include <QAction>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace platform::ui {
 
@@ -50,8 +55,27 @@ void MaskedDateEdit::endSection()
     setCursorPosition(start + 3);
 }
 
+void MaskedDateEdit::typeText(const QString &text)
+{
+    // Blanks and line ends around a copied date (a spreadsheet cell ends with one) are not typing.
+    for (const QChar c : text.trimmed()) {
+        if (c == u'/') endSection();
+        else insert(QString(c));  // what the mask does with one typed character
+    }
+}
+
+void MaskedDateEdit::pasteTyped()
+{
+    if (isReadOnly()) return;
+    typeText(QGuiApplication::clipboard()->text());
+}
+
 void MaskedDateEdit::keyPressEvent(QKeyEvent *event)
 {
+    if (event->matches(QKeySequence::Paste)) {
+        pasteTyped();
+        return;
+    }
     const bool altDown = event->key() == Qt::Key_Down && event->modifiers() == Qt::AltModifier;
     if (altDown || (event->key() == Qt::Key_F4 && event->modifiers() == Qt::NoModifier)) {
         showCalendar();
@@ -62,6 +86,43 @@ void MaskedDateEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+void MaskedDateEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    // The menu's Paste goes the way Ctrl+V does: the item that would call the line edit's own paste
+    // calls ours instead. The menu connects its items by signature, so that is how one is told apart.
+    for (QAction *item : menu->actions())
+        if (disconnect(item, SIGNAL(triggered()), this, SLOT(paste()))
+            || disconnect(item, &QAction::triggered, this, &QLineEdit::paste))
+            connect(item, &QAction::triggered, this, &MaskedDateEdit::pasteTyped);
+    menu->exec(event->globalPos());
+}
+
+void MaskedDateEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    // The middle button pastes the selection of another window, where the system has one.
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (event->button() == Qt::MiddleButton && clipboard->supportsSelection() && !isReadOnly()) {
+        deselect();
+        typeText(clipboard->text(QClipboard::Selection));
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void MaskedDateEdit::dropEvent(QDropEvent *event)
+{
+    if (isReadOnly() || !event->mimeData()->hasText()) {
+        event->ignore();
+        return;
+    }
+    deselect();
+    setCursorPosition(cursorPositionAt(event->position().toPoint()));
+    typeText(event->mimeData()->text());
+    event->acceptProposedAction();
+    setFocus(Qt::MouseFocusReason);
 }
 
 void MaskedDateEdit::focusInEvent(QFocusEvent *event)

@@ -2,7 +2,8 @@
 // A date typed into the mask "__/__/____" (day, month, year), as a clerk types it: the slashes are
 // fixed, digits fill the places left to right and step over a slash, and a slash typed where the
 // mask has one steps over it too. A slash after a single digit ends that day or month ("5/1/2026" is
-// 05/01/2026). Entering with Tab selects the whole date, so that typing replaces it.
+// 05/01/2026). Entering with Tab selects the whole date, so that typing replaces it. A pasted or
+// dropped text reads as the same text typed ("5/1/2026" pasted is 05/01/2026).
 //
 // A text that is not an existing date (31/02/2026, an unfinished year) is never read as another date:
 // date() is invalid while it stands, and leaving the field refuses it with a message and brings the
@@ -34,11 +35,16 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void endSection();  // the slash key: see the header comment
+    void typeText(const QString &text);  // as if its characters were typed, one by one
+    void pasteTyped();  // the clipboard's text, typed
     void showCalendar();  // created on first use
 
     QFrame *m_popup = nullptr;  // the calendar's window

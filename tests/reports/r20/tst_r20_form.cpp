@@ -17,9 +17,11 @@
 #include "session/DatabaseRoutines.h"
 #include "session/U_Global_Library.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include "platform/ui/MaskedDateEdit.h"
 #include <QLabel>
 #include <QLocale>
@@ -34,6 +36,7 @@
 #include <QScreen>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using Form = TF_RRastreabilidadeSinteseDesossaV6;
@@ -681,7 +684,8 @@ void tst_R20Form::typedDates_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("entry");  // how the clerk gets in: "tab", "backtab", "month" (Tab, then a
-                                         // double click on the month), "paste" (Tab, then Ctrl+V)
+                                         // double click on the month), "paste" (Tab, then Ctrl+V),
+                                         // "paste menu" (Tab, then Colar in the field's menu)
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QDate>("expected");  // invalid: refused
     const QDate refused;
@@ -694,6 +698,11 @@ void tst_R20Form::typedDates_data()
     QTest::newRow("slaughter, back with Shift+Tab") << "dtDataAbateInicio" << "backtab" << "1/2/2024" << QDate(2024, 2, 1);
     QTest::newRow("over the selected month") << "dtDataInicio" << "month" << "11" << QDate(kDia.year(), 11, kDia.day());
     QTest::newRow("pasted") << "dtDataFim" << "paste" << "20/11/2026" << QDate(2026, 11, 20);
+    QTest::newRow("pasted, one-digit day and month") << "dtDataInicio" << "paste" << "5/1/2026" << QDate(2026, 1, 5);
+    QTest::newRow("pasted from a spreadsheet cell") << "dtDataFim" << "paste" << "15/3/2024\n" << QDate(2024, 3, 15);
+    QTest::newRow("pasted digits only") << "dtDataAbateInicio" << "paste" << "01022024" << QDate(2024, 2, 1);
+    QTest::newRow("pasted through the menu") << "dtDataAbateFim" << "paste menu" << "1/2/2024" << QDate(2024, 2, 1);
+    QTest::newRow("pasted 31 February") << "dtDataInicio" << "paste" << "31/2/2026" << refused;
     QTest::newRow("31 February") << "dtDataInicio" << "tab" << "31/02/2026" << refused;
     QTest::newRow("31 February, digits only") << "dtDataFim" << "tab" << "31022026" << refused;
     QTest::newRow("day 0, month 13") << "dtDataInicio" << "tab" << "00/13/2026" << refused;
@@ -727,6 +736,24 @@ void tst_R20Form::typedDates()
     if (entry == QLatin1String("paste")) {
         QGuiApplication::clipboard()->setText(keys);
         QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    } else if (entry == QLatin1String("paste menu")) {
+        QGuiApplication::clipboard()->setText(keys);
+        // Colar is chosen once the menu is up (from inside its loop, when it runs one).
+        bool chosen = false;
+        QTimer::singleShot(0, edit, [&] {
+            QWidget *menu = QApplication::activePopupWidget();
+            // The item that shows the paste shortcut, whatever the language of its text.
+            const QString shortcut = QLatin1Char('\t') + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+            for (QAction *item : menu ? menu->actions() : QList<QAction *>())
+                if (item->text().endsWith(shortcut) && item->isEnabled() && !chosen) {
+                    item->trigger();
+                    chosen = true;
+                }
+            if (menu) menu->close();
+        });
+        QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(edit, &menuEvent);
+        QTRY_VERIFY(chosen);
     } else {
         QTest::keyClicks(edit, keys);
     }
