@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
 
 namespace platform::report {
@@ -28,7 +29,7 @@ constexpr qint64 ExpansionAllowance = 16 * 1024 * 1024;
 constexpr qint64 ZlibMaxRatio = 1032;
 // A page item's fields before its text: kind, flags, font, image, colour, pen width, six doubles.
 constexpr qsizetype FixedItemBytes = 1 + 1 + 2 + 4 + 4 + 4 + 6 * 8;
-enum RecordType : quint8 { End = 0, DocumentInfo = 1, Font = 2, Picture = 3, PageRecord = 4 };
+enum RecordType : quint8 { End = 0, DocumentInfo = 1, Font = 2, Picture = 3, PageRecord = 4, Outline = 5, Properties = 6 };
 
 QByteArray pngOf(const QImage &image)
 {
@@ -130,7 +131,8 @@ void ArchiveDevice::writeRecord(quint8 type, const QByteArray &fields)
 void ArchiveDevice::begin(const Document &document)
 {
     m_file = openSaveFile(m_fileName);
-    m_fontsWritten = m_imagesWritten = m_pagesWritten = 0;
+    m_fontsWritten = m_imagesWritten = m_pagesWritten = m_outlineSeen = 0;
+    m_outlineLevel = -1;
     QByteArray header = Magic;
     QDataStream out(&header, QIODevice::Append);
     out.setVersion(StreamVersion);
@@ -163,12 +165,31 @@ void ArchiveDevice::addPage(const Document &document, int index)
         writeRecord(Picture, fields);
     }
     writeRecord(PageRecord, pageFields(document.page(index)));
+    // The outline entries of this page, numbered as the archive numbers its pages (a page range
+    // starts the archive at its first page); entries of pages left out of the range are dropped.
+    for (; m_outlineSeen < document.outline.size() && document.outline.at(m_outlineSeen).page <= index; ++m_outlineSeen) {
+        const OutlineEntry &entry = document.outline.at(m_outlineSeen);
+        if (entry.page != index) continue;
+        QByteArray fields;
+        QDataStream out(&fields, QIODevice::WriteOnly);
+        out.setVersion(StreamVersion);
+        // An entry whose outer entry was left out of the range moves out to the level it can have.
+        m_outlineLevel = std::min(entry.level, m_outlineLevel + 1);
+        out << quint16(m_outlineLevel) << entry.title << quint32(m_pagesWritten) << entry.y;
+        writeRecord(Outline, fields);
+    }
     ++m_pagesWritten;
 }
 
 void ArchiveDevice::end(const Document &document)
 {
     if (!m_file) return;
+    QByteArray properties;
+    QDataStream info(&properties, QIODevice::WriteOnly);
+    info.setVersion(StreamVersion);
+    info << document.info.title << document.info.author << document.info.subject << document.info.created;
+    writeRecord(Properties, properties);
+
     QByteArray fields;
     QDataStream out(&fields, QIODevice::WriteOnly);
     out.setVersion(StreamVersion);
@@ -258,6 +279,25 @@ private:
             }
             case PageRecord:
                 doc.addPage(readPage(rec, doc));
+                break;
+            case Outline: {
+                OutlineEntry entry;
+                quint16 level = 0;
+                quint32 page = 0;
+                rec >> level >> entry.title >> page >> entry.y;
+                // After its page; levels go down one at a time from the outermost.
+                const int deepest = doc.outline.isEmpty() ? 0 : doc.outline.constLast().level + 1;
+                if (version < 2 || page >= quint32(doc.pageCount()) || level > deepest || !std::isfinite(entry.y)
+                    || std::fabs(entry.y) > 1e6)
+                    corrupt();
+                entry.level = level;
+                entry.page = int(page);
+                doc.outline.append(std::move(entry));
+                break;
+            }
+            case Properties:
+                if (version < 2) corrupt();
+                rec >> doc.info.title >> doc.info.author >> doc.info.subject >> doc.info.created;
                 break;
             case End: {
                 quint32 pages = 0;

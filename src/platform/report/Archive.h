@@ -2,7 +2,7 @@
 // The report archive (.raf): generated pages kept in a file, to be opened again by the viewer and
 // printed exactly as they were.
 //
-// Format, version 1 (all numbers big-endian, as QDataStream writes them with Qt_6_0):
+// Format, version 2 (all numbers big-endian, as QDataStream writes them with Qt_6_0):
 //   header   8 bytes "R20RAF\r\n", quint16 format version, quint16 0 (reserved)
 //   records  quint8 type, quint32 n, then n bytes of payload; the payload is qCompress() of the
 //            record's fields written with QDataStream:
@@ -12,7 +12,10 @@
 //     4 page      quint32 item count, then per item: quint8 kind, quint8 flags, quint16 font,
 //                 qint32 image, quint32 ARGB colour, float pen width mm, double rect x, y, w, h (mm),
 //                 double baseline x, y (mm), QString text  (fields as in PageModel.h)
+//     5 outline   quint16 level, QString title, quint32 page (0-based), double y mm  (after its page)
+//     6 properties QString title, QString author, QString subject, QDateTime created  (before the end)
 //     0 end       quint32 page count, bool complete  (last record)
+// Version 1 is version 2 without records 5 and 6, and is read as it always was.
 // A font or image record comes before the first page that uses it. A reader refuses a newer format
 // version, and a file without its end record, or whose records do not decompress or parse, is corrupt.
 // It also refuses a file whose records would decompress to more than 64 times its size plus 16 MB,
@@ -29,7 +32,7 @@ namespace platform::report {
 
 class ArchiveDevice : public Device {
 public:
-    static constexpr quint16 FormatVersion = 1;
+    static constexpr quint16 FormatVersion = 2;
 
     explicit ArchiveDevice(const QString &fileName);
     ~ArchiveDevice() override;
@@ -47,6 +50,8 @@ private:
     int m_fontsWritten = 0;
     int m_imagesWritten = 0;
     int m_pagesWritten = 0;
+    int m_outlineSeen = 0;  // outline entries of the document already written or passed over
+    int m_outlineLevel = -1;  // of the last outline entry written
 };
 
 // The fields of a page record (before compression), and a page read back from them: false when they

@@ -69,12 +69,20 @@ public:
     bool keepTogether() const { return m_keepTogether; }
     void setKeepTogether(bool on) { m_keepTogether = on; }
 
+    // A group of the main report with an outline caption gives the document an outline entry each
+    // time it starts, on the page where its header lands; the caption is asked for with the data
+    // set on the group's first row. Its level is the number of outlined groups around it.
+    using OutlineCaption = std::function<QString()>;
+    const OutlineCaption &outlineCaption() const { return m_outlineCaption; }
+    void setOutlineCaption(OutlineCaption caption) { m_outlineCaption = std::move(caption); }
+
 private:
     QString m_breakField;
     Band *m_header;
     Band *m_footer;
     bool m_newPage = false;
     bool m_keepTogether = false;
+    OutlineCaption m_outlineCaption;
 };
 
 // Title, groups, detail and summary over one data set. The title prints before the first row, the

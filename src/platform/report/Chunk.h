@@ -30,6 +30,13 @@ struct Reprint {
     double bandBottom = 0;
 };
 
+// An outline entry that starts at `top` of the chunk; it takes the page and place where that lands.
+struct OutlineMark {
+    double top = 0;
+    int level = 0;
+    QString title;
+};
+
 }  // namespace platform::report
 
 Q_DECLARE_TYPEINFO(platform::report::Atom, Q_PRIMITIVE_TYPE);
@@ -44,6 +51,7 @@ struct Chunk {
     QList<Atom> atoms;
     QList<KeepBlock> keeps;
     QList<Reprint> reprints;
+    QList<OutlineMark> marks;
 
     // Adds an atom spanning [top, bottom) holding one item, or none.
     void addAtom(double top, double bottom) { atoms.append(Atom{top, bottom, int(items.size()), 0}); }
@@ -70,6 +78,10 @@ struct Chunk {
         }
         for (KeepBlock k : other.keeps) keeps.append(KeepBlock{k.top + dy, k.bottom + dy});
         for (Reprint r : other.reprints) reprints.append(Reprint{r.item + base, r.bandTop + dy, r.bandBottom + dy});
+        for (OutlineMark m : other.marks) {
+            m.top += dy;
+            marks.append(std::move(m));
+        }
     }
 };
 

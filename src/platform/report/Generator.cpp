@@ -5,6 +5,8 @@
 #include "platform/report/ReportError.h"
 #include <QScopeGuard>
 
+#include <optional>
+
 namespace platform::report {
 
 namespace {
@@ -116,15 +118,23 @@ Chunk Generator::runChild(ChildReport &child, double x, double width)
     return std::move(sink.stack);
 }
 
-void Generator::printBand(Band *band, double x, double width, BandSink &sink)
+void Generator::printBand(Band *band, double x, double width, BandSink &sink, OutlineMark *mark)
 {
-    if (!band->isVisible()) return;
+    auto markAlone = [&] {
+        if (!mark) return;
+        Chunk chunk;
+        chunk.marks.append(std::move(*mark));
+        sink.place(std::move(chunk));
+    };
+    if (!band->isVisible()) return markAlone();
     checkCancel();
     if (band->beforePrint()) band->beforePrint()(band);
     if (band->beforeGenerate()) band->beforeGenerate()(band);
-    if (!band->isVisible()) return;
+    if (!band->isVisible()) return markAlone();
     BandLayout layout(*this);
-    sink.place(layout.layoutBand(*band, x, width));
+    Chunk chunk = layout.layoutBand(*band, x, width);
+    if (mark) chunk.marks.append(std::move(*mark));
+    sink.place(std::move(chunk));
 }
 
 void Generator::runBody(ReportBody &body, double x, double width, BandSink &rootSink)
@@ -139,6 +149,13 @@ void Generator::runBody(ReportBody &body, double x, double width, BandSink &root
     if (rows > 0) {
         for (Group *g : groups) breakColumns.append(fieldIndex(ds, g->breakField(), g));
         ds->first();
+    }
+
+    // Outline level of each group (-1: none); only the main report's groups make the outline.
+    QList<int> outlineLevels;
+    for (Group *g : groups) {
+        const bool outlined = &body == &m_report && g->outlineCaption();
+        outlineLevels.append(outlined ? int(std::count_if(outlineLevels.cbegin(), outlineLevels.cend(), [](int l) { return l >= 0; })) : -1);
     }
 
     // Groups kept together collect their bands until their footer.
@@ -156,7 +173,9 @@ void Generator::runBody(ReportBody &body, double x, double width, BandSink &root
                 if (calc->resetGroup() == groups[g]) calc->reset();
             if (groups[g]->newPage()) currentSink().breakPage();
             if (groups[g]->keepTogether()) keeps[g] = new KeepSink(currentSink());
-            printBand(groups[g]->header(), x, width, currentSink());
+            std::optional<OutlineMark> mark;
+            if (outlineLevels[g] >= 0) mark = OutlineMark{0, outlineLevels[g], groups[g]->outlineCaption()()};
+            printBand(groups[g]->header(), x, width, currentSink(), mark ? &*mark : nullptr);
         }
     };
     auto closeGroups = [&](int from) {

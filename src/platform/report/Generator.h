@@ -48,7 +48,8 @@ public:
 private:
     struct BodyState;
     void runBody(ReportBody &body, double x, double width, BandSink &sink);
-    void printBand(Band *band, double x, double width, BandSink &sink);
+    // `mark`: the outline entry that starts with the band (placed alone when the band is hidden).
+    void printBand(Band *band, double x, double width, BandSink &sink, OutlineMark *mark = nullptr);
     int fieldIndex(platform::db::DataSet *dataSet, const QString &field, const QObject *user);
     void accumulate(const QList<DBCalc *> &calcs);
 

@@ -1,6 +1,7 @@
 #include "platform/report/PageModel.h"
 
 #include "platform/report/PageStore.h"
+#include "platform/report/TextSearch.h"
 
 namespace platform::report {
 
@@ -9,7 +10,12 @@ size_t qHash(const FontSpec &font, size_t seed)
     return qHashMulti(seed, font.family, font.pointSize, font.bold, font.italic);
 }
 
-Document::Document() : m_pages(std::make_unique<PageStore>()) {}
+QString outlineLabel(const OutlineEntry &entry)
+{
+    return entry.title + QStringLiteral(" — pág. ") + QString::number(entry.page + 1);
+}
+
+Document::Document() : m_pages(std::make_unique<PageStore>()), m_text(std::make_unique<TextIndex>()) {}
 
 Document::~Document() = default;
 
@@ -25,7 +31,11 @@ Page Document::page(int index) const
     return m_pages->page(index, *this);
 }
 
-void Document::addPage(Page page) { m_pages->append(std::move(page)); }
+void Document::addPage(Page page)
+{
+    m_text->addPage(page);
+    m_pages->append(std::move(page));
+}
 
 int Document::fontIndex(const FontSpec &font)
 {

@@ -4,6 +4,7 @@
 // the top-left corner of the paper. One routine (PagePainter) paints a page on any QPainter, so the
 // screen, the printer, the PDF file and the archive show the same thing.
 #include <QColor>
+#include <QDateTime>
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -67,13 +68,32 @@ Q_DECLARE_TYPEINFO(platform::report::Page, Q_RELOCATABLE_TYPE);
 namespace platform::report {
 
 class PageStore;
+class TextIndex;
 
 // What a PDF tells of itself besides its pages.
 struct DocumentProperties {
     QString title;  // empty: the document's name
     QString author;
     QString subject;
+    QDateTime created;  // when the run started; kept by an archive, so a converted PDF tells it too
 };
+
+// An entry of the document's outline: a group of the report (a production order, one of its
+// markets) and where it starts. Level 0 entries are the outermost; an entry of level n + 1 belongs
+// to the last entry of level n before it.
+struct OutlineEntry {
+    int level = 0;
+    QString title;  // "O.P. 602"
+    int page = 0;   // 0-based
+    double y = 0;   // mm from the top of the paper, where the group starts
+
+    friend bool operator==(const OutlineEntry &a, const OutlineEntry &b)
+    {
+        return a.level == b.level && a.title == b.title && a.page == b.page && a.y == b.y;
+    }
+};
+// As the viewer's outline and the PDF's bookmarks show it: "O.P. 602 — pág. 12".
+QString outlineLabel(const OutlineEntry &entry);
 
 class Document {
 public:
@@ -87,6 +107,9 @@ public:
     DocumentProperties info;          // set by the report's run, complete when the devices end
     QList<FontSpec> fonts;
     QList<QImage> images;
+    // In page order; filled while the pages are made (an entry may name the page under way, which
+    // pageCount() does not count yet).
+    QList<OutlineEntry> outline;
     bool complete = false;  // the run that produced the pages reached the end of the report
 
     // The pages, 0-based. Only the pages used last stay in memory; the others are kept in a temporary
@@ -96,6 +119,8 @@ public:
     Page page(int index) const;
     void addPage(Page page);
     const PageStore &pageStore() const { return *m_pages; }
+    // The folded texts of every page, for finding a text without reading the pages (TextSearch.h).
+    const TextIndex &textIndex() const { return *m_text; }
 
     // Index of the font or picture, added on first use. A picture is recognised by its cache key,
     // so the logo printed on every page is stored (and embedded in a PDF) once.
@@ -106,6 +131,7 @@ private:
     QHash<FontSpec, int> m_fontIndex;
     QHash<qint64, int> m_imageIndex;
     std::unique_ptr<PageStore> m_pages;  // mutable through page(): reading may swap pages in and out
+    std::unique_ptr<TextIndex> m_text;
 };
 
 }  // namespace platform::report

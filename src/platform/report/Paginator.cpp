@@ -122,8 +122,11 @@ void Paginator::place(Chunk &&chunk)
 
 void Paginator::emitRange(const Chunk &chunk, double from, double to, double dy)
 {
+    auto inRange = [&](double top) { return top >= from - Epsilon && top < to - Epsilon; };
+    for (const OutlineMark &m : chunk.marks)
+        if (inRange(m.top)) m_doc.outline.append(OutlineEntry{m.level, m.title, m_pageNumber - 1, m.top + dy});
     for (const Atom &a : chunk.atoms) {
-        if (a.top < from - Epsilon || a.top >= to - Epsilon) continue;
+        if (!inRange(a.top)) continue;
         for (int i = a.firstItem; i < a.firstItem + a.itemCount; ++i) emitItem(chunk.items.at(i), dy);
     }
 }

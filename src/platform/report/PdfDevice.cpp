@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <algorithm>
+
 namespace platform::report {
 
 namespace {
@@ -42,12 +44,14 @@ void PdfDevice::begin(const Document &document)
     m_pagePainter = std::make_unique<PagePainter>(document);
     m_firstPage = true;
     m_pending.clear();
+    m_pages.clear();
 }
 
 void PdfDevice::addPage(const Document &document, int index)
 {
     Q_UNUSED(document);
     if (!m_painter) return;
+    m_pages.append(index);
     m_pending.append(index);
     if (m_pending.size() >= PagesPerBatch) paintPending();
 }
@@ -70,17 +74,36 @@ void PdfDevice::end(const Document &document)
     if (!m_painter) return;
     paintPending();
     m_painter->end();
-    // The author and the subject, which Qt's writer does not write, follow as an update of the file.
-    if (!document.info.author.isEmpty() || !document.info.subject.isEmpty()) {
+    // The author, the subject, the date and the outline, which Qt's writer does not write, follow as
+    // an update of the file.
+    const QList<PdfBookmark> outline = bookmarks(document);
+    if (!document.info.author.isEmpty() || !document.info.subject.isEmpty() || !outline.isEmpty()) {
         DocumentProperties info = document.info;
         if (info.title.isEmpty()) info.title = document.title;
-        const QByteArray update = pdfInfoUpdate(m_recorder->tail(), m_recorder->written(), info, kCreator,
-                                                QDateTime::currentDateTime());
+        const QByteArray update = pdfUpdate(*m_recorder, info, kCreator, outline);
         if (!update.isEmpty()) m_file->write(update);
     }
     const auto file = std::move(m_file);
     release();
     commitSaveFile(*file, m_fileName);
+}
+
+QList<PdfBookmark> PdfDevice::bookmarks(const Document &document) const
+{
+    // The document's outline on the PDF's pages: a page range leaves out the entries of the pages
+    // it does not hold, and an entry whose outer entry went moves out to the level it can have.
+    QList<PdfBookmark> outline;
+    int level = -1;
+    for (const OutlineEntry &entry : document.outline) {
+        const auto at = std::lower_bound(m_pages.cbegin(), m_pages.cend(), entry.page);
+        if (at == m_pages.cend() || *at != entry.page) continue;
+        level = std::min(entry.level, level + 1);
+        // A little above the group's first line, in points from the paper's bottom edge.
+        const double fromTop = std::max(0.0, entry.y - 2);
+        outline.append(PdfBookmark{level, outlineLabel(entry), int(at - m_pages.cbegin()),
+                                   (document.pageSize.height() - fromTop) * 72 / 25.4});
+    }
+    return outline;
 }
 
 void PdfDevice::abort() noexcept

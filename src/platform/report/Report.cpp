@@ -54,7 +54,13 @@ bool Report::run(QList<Device *> devices, PageRange range, bool attachedDevices)
     auto document = std::make_shared<Document>();
     document->pageSize = m_paperSize;
     document->title = m_print.documentName;
-    document->info = m_documentProperties;
+    // The run's start is the document's date, unless the report was given one.
+    const QDateTime started = QDateTime::currentDateTime();
+    auto takeProperties = [&] {
+        document->info = m_documentProperties;
+        if (!document->info.created.isValid()) document->info.created = started;
+    };
+    takeProperties();
     m_running = document;
     const auto done = qScopeGuard([this] {
         m_generating = false;
@@ -87,7 +93,7 @@ bool Report::run(QList<Device *> devices, PageRange range, bool attachedDevices)
         } catch (const RunComplete &) {
         }
         if (delivered == 0) throw ReportError(noPagesInRange(range, document->pageCount()));
-        document->info = m_documentProperties;  // as the run's handlers left it
+        takeProperties();  // as the run's handlers left them
         for (Device *device : devices)
             if (active(device)) device->end(*document);
         keep();

@@ -32,6 +32,15 @@ void TR20Layout::MontaGrupos()
     ppGroup4 = r.addGroup(QStringLiteral("HABILITACAO"), QStringLiteral("ppGroup4"));
     GroupLOTE = r.addGroup(QStringLiteral("ID_LOTE_SEPARACAO"), QStringLiteral("GroupLOTE"));
     ppGroup5 = r.addGroup(QStringLiteral("DESTINO"), QStringLiteral("ppGroup5"));
+    // The outline beside the preview's pages and the PDF's bookmarks: each order, and under it its
+    // habilitations, where they start.
+    ppGroup1->setOutlineCaption([this] {
+        return QStringLiteral("O.P. ") + PipelineRelatorio->fieldByName(QStringLiteral("OP")).asString();
+    });
+    ppGroup4->setOutlineCaption([this] {
+        const QString habilitacao = PipelineRelatorio->fieldByName(QStringLiteral("HABILITACAO")).asString().trimmed();
+        return habilitacao.isEmpty() ? QStringLiteral("(sem habilitação)") : habilitacao;
+    });
 
     // Level 2: the order's entries, then the column headings of its outputs.
     ppGroupHeaderBand3 = ppGroup3->header();
