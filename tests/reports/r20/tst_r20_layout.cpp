@@ -3,8 +3,10 @@
 // the entries sub-reports, the entry description's size, the totals against the lines they add up,
 // and a day of the demo plant read for overlapping or clipped texts.
 #include "R20LayoutFixture.h"
+#include "support/PdfOutline.h"
 
 #include "platform/report/DisplayFormat.h"
+#include "platform/report/Device.h"
 #include "platform/report/PagePainter.h"
 #include "platform/report/PdfDevice.h"
 #include "platform/report/TextMetrics.h"
@@ -164,6 +166,7 @@ private slots:
     void samplePlantHasNoOverlapOrClipping();
     void pageNumberClearOfItsCaption();
     void longOrderListCutAtTheMargin();
+    void outlineOfOrdersAndHabilitations();
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -860,4 +863,65 @@ void tst_R20Layout::longOrderListCutAtTheMargin()
 }
 
 QTEST_MAIN(tst_R20Layout)
+// The outline holds every production order and under it its habilitations, in the report's order,
+// each on the page where it starts; the PDF's bookmarks hold the same, read back with qpdf.
+void tst_R20Layout::outlineOfOrdersAndHabilitations()
+{
+    R20MemoryRun run;
+    fillSamplePlant(run, 4);
+    auto doc = generate(run);
+    // The groups as the data give them: each order, and each habilitation where it changes.
+    struct Group {
+        int level;
+        QString title;
+    };
+    QList<Group> groups;
+    QString lastOp, lastHab;
+    ResultDataSet &ds = run.cds_Relatorio;
+    for (int row = 0; row < ds.recordCount(); ++row) {
+        const QString op = ds.valueAt(row, ds.fieldIndex("OP")).toString();
+        const QString hab = ds.valueAt(row, ds.fieldIndex("HABILITACAO")).toString();
+        if (op != lastOp) groups.append({0, QStringLiteral("O.P. ") + op});
+        if (op != lastOp || hab != lastHab) groups.append({1, hab});
+        lastOp = op;
+        lastHab = hab;
+    }
+    QVERIFY(groups.size() > 8);
+    QCOMPARE(doc->outline.size(), groups.size());
+    // Where each starts: an order on the first page that prints its number; a habilitation where
+    // its header prints, at or after its order's page.
+    const QList<Item> items = textItems(*doc);
+    int orderPage = 0;
+    for (qsizetype i = 0; i < groups.size(); ++i) {
+        const OutlineEntry &entry = doc->outline.at(i);
+        QCOMPARE(entry.level, groups[i].level);
+        QCOMPARE(entry.title, groups[i].title);
+        const QString text = groups[i].level == 0 ? groups[i].title.mid(5) : groups[i].title;
+        const auto at = std::find_if(items.cbegin(), items.cend(), [&](const Item &it) {
+            return it.page >= std::max(1, orderPage) && it.item.text == text && (groups[i].level == 0 || it.font.italic);
+        });
+        QVERIFY2(at != items.cend(), qPrintable(groups[i].title));
+        QCOMPARE(entry.page + 1, at->page);
+        if (groups[i].level == 0) orderPage = at->page;
+        else QVERIFY(near(entry.y + 0.9, at->item.rect.top()));  // the band's top, the name 0.9 mm below it
+    }
+
+    if (!testsupport::haveQpdf()) QSKIP("qpdf is needed to read the PDF's outline back");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("r20.pdf");
+    PdfDevice pdf(path);
+    writeDocument(*doc, pdf);
+    QCOMPARE(testsupport::qpdfCheck(path), QString());
+    QString error;
+    const QList<testsupport::PdfOutlineEntry> bookmarks = testsupport::readPdfOutline(path, &error);
+    QCOMPARE(error, QString());
+    QCOMPARE(bookmarks.size(), doc->outline.size());
+    for (qsizetype i = 0; i < bookmarks.size(); ++i) {
+        const OutlineEntry &entry = doc->outline.at(i);
+        QCOMPARE(bookmarks[i].level, entry.level);
+        QCOMPARE(bookmarks[i].title, QStringLiteral("%1 — pág. %2").arg(entry.title).arg(entry.page + 1));
+        QCOMPARE(bookmarks[i].page, entry.page + 1);
+    }
+}
+
 #include "tst_r20_layout.moc"
