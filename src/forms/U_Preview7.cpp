@@ -2,6 +2,7 @@
 
 #include "forms/NumEdit.h"
 #include "platform/report/Report.h"
+#include "platform/report/ui/OutlineList.h"
 #include "platform/report/ui/Viewer.h"
 #include "platform/ui/FormFont.h"
 #include "platform/ui/Glyphs.h"
@@ -20,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
@@ -164,6 +166,14 @@ void TCF_Preview7::buildWindow()
     AdrockComboBox1->setFixedWidth(std::max(124, AdrockComboBox1->sizeHint().width()));
     Panel3->layout()->addWidget(AdrockComboBox1);
     ToolBar1->addWidget(Panel3);
+    ToolBar1->addSeparator()->setObjectName(QStringLiteral("ToolButton8"));
+    B_Localiza = bigButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localiza"),
+                           QStringLiteral("Localizar um texto em todas as páginas (Ctrl+F)"), platform::ui::Glyph::Search);
+    B_Indice = bigButton(QStringLiteral("B_Indice"), QStringLiteral("Í&ndice"),
+                         QStringLiteral("Mostrar ou ocultar o índice do relatório (Ctrl+T)"), platform::ui::Glyph::Outline);
+    B_Indice->setCheckable(true);
+    ToolBar1->addWidget(B_Localiza);
+    ToolBar1->addWidget(B_Indice);
 
     ppViewer1 = new Viewer(this);
     ppViewer1->setObjectName(QStringLiteral("ppViewer1"));
@@ -182,11 +192,48 @@ void TCF_Preview7::buildWindow()
     statusLayout->setContentsMargins(4, 0, 4, 0);
     statusLayout->addWidget(L_Status);
 
+    Panel4 = new QFrame(this);
+    Panel4->setObjectName(QStringLiteral("Panel4"));
+    Panel4->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Label3 = new QLabel(QStringLiteral("Locali&zar:"), Panel4);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    edtLocaliza = new QLineEdit(Panel4);
+    edtLocaliza->setObjectName(QStringLiteral("edtLocaliza"));
+    edtLocaliza->setPlaceholderText(QStringLiteral("lote, O.P., produto... (maiúsculas e acentos não importam)"));
+    edtLocaliza->setToolTip(QStringLiteral("Enter: próxima ocorrência; Shift+Enter: anterior; Esc: fechar a busca"));
+    edtLocaliza->setMinimumWidth(320);
+    Label3->setBuddy(edtLocaliza);
+    auto textButton = [this](const QString &name, const QString &caption, const QString &hint) {
+        auto *b = new QToolButton(Panel4);
+        b->setObjectName(name);
+        b->setText(caption);
+        b->setToolTip(hint);
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    B_LocalizaAnterior = textButton(QStringLiteral("B_LocalizaAnterior"), QStringLiteral("Anterior"),
+                                    QStringLiteral("Ocorrência anterior (Shift+F3)"));
+    B_LocalizaProxima = textButton(QStringLiteral("B_LocalizaProxima"), QStringLiteral("Próxima"),
+                                   QStringLiteral("Próxima ocorrência (F3)"));
+    B_FechaLocaliza = textButton(QStringLiteral("B_FechaLocaliza"), QStringLiteral("Fechar"), QStringLiteral("Fechar a busca (Esc)"));
+    auto *findRow = new QHBoxLayout(Panel4);
+    findRow->setContentsMargins(4, 2, 4, 2);
+    findRow->setSpacing(4);
+    findRow->addWidget(Label3);
+    findRow->addWidget(edtLocaliza);
+    findRow->addWidget(B_LocalizaAnterior);
+    findRow->addWidget(B_LocalizaProxima);
+    findRow->addWidget(B_FechaLocaliza);
+    findRow->addStretch(1);
+    Panel4->hide();
+
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(ToolBar1);
     layout->addWidget(ppViewer1, 1);
+    layout->addWidget(Panel4);
     layout->addWidget(Panel1);
 
     // The page field comes first in tab order; the zoom list next; the buttons take no focus.
@@ -208,6 +255,14 @@ void TCF_Preview7::buildWindow()
          &TCF_Preview7::Irparapgina1Click);
     item(QStringLiteral("Zoom1"), QStringLiteral("Zoom"), QKeySequence(Qt::CTRL | Qt::Key_Z), &TCF_Preview7::Zoom1Click);
     PopupMenu1->addSeparator();
+    item(QStringLiteral("Localizar1"), QStringLiteral("Localizar ..."), QKeySequence(Qt::CTRL | Qt::Key_F),
+         &TCF_Preview7::B_LocalizaClick);
+    item(QStringLiteral("Proximaocorrencia1"), QStringLiteral("Próxima ocorrência"), QKeySequence(Qt::Key_F3),
+         &TCF_Preview7::B_LocalizaProximaClick);
+    item(QStringLiteral("Ocorrenciaanterior1"), QStringLiteral("Ocorrência anterior"), QKeySequence(Qt::SHIFT | Qt::Key_F3),
+         &TCF_Preview7::B_LocalizaAnteriorClick);
+    item(QStringLiteral("Indice1"), QStringLiteral("Índice"), QKeySequence(Qt::CTRL | Qt::Key_T), &TCF_Preview7::B_IndiceClick);
+    PopupMenu1->addSeparator();
     item(QStringLiteral("Abrirarquivo1"), QStringLiteral("Abrir arquivo do relatório ..."), QKeySequence(Qt::CTRL | Qt::Key_O),
          &TCF_Preview7::Abrirarquivo1Click);
     PopupMenu1->addSeparator();
@@ -222,6 +277,14 @@ void TCF_Preview7::buildWindow()
     ppViewer1->installEventFilter(this);
     for (QWidget *part : ppViewer1->findChildren<QWidget *>()) part->installEventFilter(this);
 
+    // The search field keeps Enter and Esc for itself; F3 and the window's other shortcuts still fire.
+    edtLocaliza->installEventFilter(this);
+    connect(B_Localiza, &QToolButton::clicked, this, handler(this, &TCF_Preview7::B_LocalizaClick));
+    connect(B_Indice, &QToolButton::clicked, this, handler(this, &TCF_Preview7::B_IndiceClick));
+    connect(B_LocalizaProxima, &QToolButton::clicked, this, handler(this, &TCF_Preview7::B_LocalizaProximaClick));
+    connect(B_LocalizaAnterior, &QToolButton::clicked, this, handler(this, &TCF_Preview7::B_LocalizaAnteriorClick));
+    connect(B_FechaLocaliza, &QToolButton::clicked, this, handler(this, &TCF_Preview7::B_FechaLocalizaClick));
+    connect(ppViewer1, &Viewer::outlineVisibleChanged, B_Indice, &QToolButton::setChecked);
     connect(B_Sair, &QToolButton::clicked, this, handler(this, &TCF_Preview7::B_SairClick));
     connect(B_Imprime, &QToolButton::clicked, this, handler(this, &TCF_Preview7::B_ImprimeClick));
     connect(SpeedButton3, &QToolButton::clicked, this, handler(this, &TCF_Preview7::SpeedButton3Click));
@@ -262,6 +325,24 @@ bool isPageKey(int key)
 
 bool TCF_Preview7::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == edtLocaliza && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (key->key() == Qt::Key_Escape || enter) {
+            // Esc here closes the search, not the window (the report stays open).
+            if (event->type() == QEvent::ShortcutOverride) {
+                event->accept();
+                return true;
+            }
+            if (enter) platform::ui::runHandler([&] { edtLocalizaReturn(key->modifiers() & Qt::ShiftModifier); }, this);
+            else platform::ui::runHandler([this] { B_FechaLocalizaClick(); }, this);
+            return true;
+        }
+        return QDialog::eventFilter(watched, event);
+    }
+    // The outline keeps its own keys: arrows walk its entries, Enter opens one.
+    for (QObject *o = watched; o; o = o->parent())
+        if (o == ppViewer1->outline()) return QDialog::eventFilter(watched, event);
     if (watched != NumEdit1 && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (isPageKey(key->key())) {
@@ -471,6 +552,53 @@ void TCF_Preview7::Imprime1Click() { B_Imprime->click(); }
 void TCF_Preview7::Sair1Click() { B_Sair->click(); }
 void TCF_Preview7::Irparapgina1Click() { NumEdit1->setFocus(Qt::ShortcutFocusReason); }
 void TCF_Preview7::Zoom1Click() { AdrockComboBox1->setFocus(Qt::ShortcutFocusReason); }
+
+void TCF_Preview7::B_LocalizaClick()
+{
+    Panel4->show();
+    edtLocaliza->setFocus(Qt::ShortcutFocusReason);
+    edtLocaliza->selectAll();
+}
+
+void TCF_Preview7::edtLocalizaReturn(bool previous)
+{
+    if (edtLocaliza->text() != ppViewer1->findText()) {
+        ppViewer1->find(edtLocaliza->text());
+        if (previous) ppViewer1->findPrevious();
+    } else if (previous) {
+        ppViewer1->findPrevious();
+    } else {
+        ppViewer1->findNext();
+    }
+}
+
+void TCF_Preview7::B_LocalizaProximaClick()
+{
+    // F3 before any search: the bar opens to ask what to find.
+    if (ppViewer1->findText().isEmpty() && edtLocaliza->text().isEmpty()) return B_LocalizaClick();
+    edtLocalizaReturn(false);
+}
+
+void TCF_Preview7::B_LocalizaAnteriorClick()
+{
+    if (ppViewer1->findText().isEmpty() && edtLocaliza->text().isEmpty()) return B_LocalizaClick();
+    edtLocalizaReturn(true);
+}
+
+void TCF_Preview7::B_FechaLocalizaClick()
+{
+    Panel4->hide();
+    ppViewer1->clearFind();
+    NumEdit1->setFocus(Qt::OtherFocusReason);
+}
+
+void TCF_Preview7::B_IndiceClick()
+{
+    const bool show = !ppViewer1->isOutlineVisible();
+    ppViewer1->setOutlineVisible(show);
+    if (show) ppViewer1->outline()->setFocus(Qt::OtherFocusReason);
+    else NumEdit1->setFocus(Qt::OtherFocusReason);
+}
 
 void TCF_Preview7::done(int result)
 {

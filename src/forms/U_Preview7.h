@@ -2,11 +2,13 @@
 // TCF_Preview7: the library's preview window. A maximised modal window around the report viewer
 // (ppViewer1) with page navigation, the page-number field, the zoom list, the status line, and the
 // print and close commands. The report is generated into the viewer when the page field is first
-// entered in each showing.
+// entered in each showing. Beyond the page keys: a search over every page (Ctrl+F, F3, Shift+F3) and
+// the report's outline beside the pages.
 #include <QDialog>
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QFrame;
 class QToolBar;
@@ -51,6 +53,15 @@ public:
     QFrame *Panel1;
     QLabel *L_Status;
     QMenu *PopupMenu1;
+    // Finding a text and the outline.
+    QToolButton *B_Localiza;  // shows the search bar
+    QToolButton *B_Indice;    // shows or hides the outline (checkable)
+    QFrame *Panel4;           // the search bar, above the status line; hidden until asked for
+    QLabel *Label3;           // "Localizar:"
+    QLineEdit *edtLocaliza;
+    QToolButton *B_LocalizaAnterior;
+    QToolButton *B_LocalizaProxima;
+    QToolButton *B_FechaLocaliza;
 
     // True once the report has been generated into the viewer in the current showing.
     bool Executed = false;
@@ -74,6 +85,12 @@ public:
     void Irparapgina1Click();
     void Zoom1Click();
     void Abrirarquivo1Click();
+    void B_LocalizaClick();         // the search bar, its field focused and selected
+    void B_IndiceClick();
+    void edtLocalizaReturn(bool previous);  // a new text is searched; the same one goes on
+    void B_LocalizaProximaClick();  // F3
+    void B_LocalizaAnteriorClick(); // Shift+F3
+    void B_FechaLocalizaClick();    // Esc in the field: the bar closes, the marks go
 
     // Closing the window (Sair, Esc, the close box) stops a run that is still making pages.
     void done(int result) override;

@@ -3,6 +3,8 @@
 #include "forms/NumEdit.h"
 #include "forms/U_Preview7.h"
 #include "platform/report/Archive.h"
+#include "platform/report/TextSearch.h"
+#include "platform/report/ui/OutlineList.h"
 #include "platform/report/ui/PageView.h"
 #include "platform/report/ui/PrintDialog.h"
 #include "platform/report/ui/ThumbnailList.h"
@@ -53,6 +55,10 @@ private slots:
     void printFromPreviewStaysOnScreen();
     void closingWhileGeneratingStopsTheRun();
     void archiveOpensAsGenerated();
+    void findWithTheKeyboard();
+    void findNothing();
+    void outlineBesideThePages();
+    void archiveKeepsOutlineAndSearch();
     void screenshot();
 
 private:
@@ -225,7 +231,8 @@ void tst_Preview7::popupMenuItems()
     for (QAction *a : preview.PopupMenu1->actions())
         items << (a->isSeparator() ? QString("-") : a->text() + " " + a->shortcut().toString());
     QCOMPARE(items, (QStringList{"Imprime Ctrl+P", "-", "Ir para página ... Ctrl+G", "Zoom Ctrl+Z", "-",
-                                 "Abrir arquivo do relatório ... Ctrl+O", "-", "Sair Esc"}));
+                                 "Localizar ... Ctrl+F", "Próxima ocorrência F3", "Ocorrência anterior Shift+F3",
+                                 "Índice Ctrl+T", "-", "Abrir arquivo do relatório ... Ctrl+O", "-", "Sair Esc"}));
 }
 
 void tst_Preview7::executeOpensAtPageWidthOnPageOne()
@@ -543,6 +550,214 @@ void tst_Preview7::screenshot()
     QTest::mouseClick(thumbs->viewport(), Qt::LeftButton, {}, thumbs->visualRect(thumbs->model()->index(2, 0)).center());
     QCOMPARE(m_preview->NumEdit1->Value(), 3.0);
     if (!dir.isEmpty()) QVERIFY(m_preview->grab().save(QString::fromLocal8Bit(dir) + "/preview7-thumbnail.png"));
+    // With the outline and a search under way.
+    keys("Ctrl+T Ctrl+F");
+    QTest::keyClicks(m_preview->edtLocaliza, "coxao");
+    keys("Return F3");
+    QVERIFY(!m_preview->ppViewer1->pageView()->highlights().isEmpty());
+    if (!dir.isEmpty()) QVERIFY(m_preview->grab().save(QString::fromLocal8Bit(dir) + "/preview7-find-outline.png"));
+}
+
+namespace {
+
+using r20test::ResultDataSet;
+
+QStringList textsOnPage(const platform::report::Document &doc, int page)
+{
+    QStringList texts;
+    for (const platform::report::PageItem &item : doc.page(page - 1).items)
+        if (item.kind == platform::report::ItemKind::Text) texts.append(item.text);
+    return texts;
+}
+
+// Where each occurrence of `word` (as printed, in capitals) lies: the page of each, in page order.
+QList<int> pagesOf(const platform::report::Document &doc, const QString &word)
+{
+    QList<int> pages;
+    for (int p = 0; p < doc.pageCount(); ++p)
+        for (const platform::report::PageItem &item : doc.page(p).items)
+            if (item.kind == platform::report::ItemKind::Text)
+                for (int n = int(item.text.count(word)); n > 0; --n) pages.append(p + 1);
+    return pages;
+}
+
+// The current mark of the page view, in the viewport's pixels.
+QRectF currentMarkOnScreen(const Viewer *viewer)
+{
+    const platform::report::PageView *view = viewer->pageView();
+    const int current = view->currentHighlight();
+    if (current < 0) return {};
+    const QRectF mm = view->highlights().at(current);
+    const double s = view->scale();
+    const QSize content = view->contentSize(), room = view->viewport()->size();
+    const double x = content.width() <= room.width() ? (room.width() - content.width()) / 2.0 + view->DeadSpace
+                                                     : view->DeadSpace - view->horizontalScrollBar()->value();
+    const double y = view->DeadSpace - view->verticalScrollBar()->value();
+    return QRectF(x + mm.left() * s, y + mm.top() * s, mm.width() * s, mm.height() * s);
+}
+
+}  // namespace
+
+// Ctrl+F, a word typed without its accent, Enter and F3 through every match of the report and round
+// again, Shift+F3 back, at another zoom too; Esc closes the search and leaves the report open.
+void tst_Preview7::findWithTheKeyboard()
+{
+    showPreview();
+    const auto doc = m_preview->ppViewer1->document();
+    const QList<int> expected = pagesOf(*doc, QStringLiteral("COXÃO"));
+    QVERIFY(expected.size() >= 3);
+    QVERIFY(expected.first() != expected.last());  // on several pages
+
+    keys("Ctrl+F");
+    QVERIFY(m_preview->Panel4->isVisible());
+    QCOMPARE(QApplication::focusWidget(), m_preview->edtLocaliza);
+    QTest::keyClicks(m_preview->edtLocaliza, "coxao");
+    keys("Return");
+    const int total = int(expected.size());
+    for (int n = 1; n <= total + 1; ++n) {
+        const int match = (n - 1) % total;  // the last F3 goes round to the first
+        QCOMPARE(m_preview->ppViewer1->absolutePageNo(), expected[match]);
+        QCOMPARE(m_preview->NumEdit1->Value(), double(expected[match]));
+        QVERIFY2(m_preview->L_Status->text().contains(QStringLiteral("%1 de %2").arg(match + 1).arg(total)),
+                 qPrintable(m_preview->L_Status->text()));
+        // The marks are this page's matches, each over "COXÃO" of a line, the current one among them.
+        const platform::report::PageView *view = m_preview->ppViewer1->pageView();
+        QCOMPARE(view->highlights().size(), int(expected.count(expected[match])));
+        const platform::report::Page page = doc->page(expected[match] - 1);
+        for (const QRectF &mark : view->highlights()) {
+            const bool overAWord = std::any_of(page.items.cbegin(), page.items.cend(), [&](const platform::report::PageItem &item) {
+                return item.text.contains(QStringLiteral("COXÃO")) && item.rect.top() == mark.top()
+                       && mark.left() >= item.origin.x() - 1e-6 && mark.right() <= item.rect.right() + 1e-6;
+            });
+            QVERIFY(overAWord);
+        }
+        const int before = int(std::count_if(expected.cbegin(), expected.cbegin() + match, [&](int p) { return p == expected[match]; }));
+        QCOMPARE(view->currentHighlight(), before);
+        QVERIFY(view->viewport()->rect().contains(currentMarkOnScreen(m_preview->ppViewer1).toRect()));
+        keys("F3");
+    }
+    QVERIFY(m_preview->L_Status->text().contains(QStringLiteral("2 de %1").arg(total)));
+    keys("Shift+F3 Shift+F3");
+    QCOMPARE(m_preview->ppViewer1->absolutePageNo(), expected.last());
+    QVERIFY(m_preview->L_Status->text().contains(QStringLiteral("%1 de %1").arg(total)));
+
+    // At 150 % the current match is still brought into sight and marked where it stands.
+    m_preview->AdrockComboBox1->setCurrentText("150%");
+    m_preview->edtLocaliza->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), m_preview->edtLocaliza);
+    keys("Shift+Return");
+    QCOMPARE(m_preview->ppViewer1->absolutePageNo(), expected[total - 2]);
+    QVERIFY(m_preview->ppViewer1->horizontalBar()->maximum() > 0);
+    QVERIFY(m_preview->ppViewer1->pageView()->viewport()->rect().contains(currentMarkOnScreen(m_preview->ppViewer1).toRect()));
+
+    // Esc in the field closes the search only; the marks go; Esc again closes the window.
+    keys("Esc");
+    QVERIFY(m_preview->isVisible());
+    QVERIFY(!m_preview->Panel4->isVisible());
+    QVERIFY(m_preview->ppViewer1->pageView()->highlights().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), m_preview->NumEdit1);
+    QVERIFY(!m_preview->L_Status->text().contains("de " + QString::number(total) + " ("));
+    keys("Esc");
+    QVERIFY(!m_preview->isVisible());
+}
+
+void tst_Preview7::findNothing()
+{
+    showPreview();
+    keys("3 Return");
+    keys("Ctrl+F");
+    QTest::keyClicks(m_preview->edtLocaliza, "lote inexistente 999");
+    keys("Return");
+    QCOMPARE(m_preview->ppViewer1->absolutePageNo(), 3);
+    QVERIFY2(m_preview->L_Status->text().contains(QStringLiteral("\"lote inexistente 999\" não encontrado no relatório")),
+             qPrintable(m_preview->L_Status->text()));
+    QVERIFY(m_preview->ppViewer1->pageView()->highlights().isEmpty());
+    keys("F3");
+    QCOMPARE(m_preview->ppViewer1->absolutePageNo(), 3);
+    // A new text in the field is a new search, from the page shown: the footer's user on page 3.
+    m_preview->edtLocaliza->clear();
+    QTest::keyClicks(m_preview->edtLocaliza, "r20demo");
+    keys("Return");
+    QCOMPARE(m_preview->ppViewer1->absolutePageNo(), 3);
+    QVERIFY(m_preview->L_Status->text().contains(QStringLiteral("3 de 6")));
+}
+
+// The outline's entries are the orders of the report and their habilitations, each naming its page;
+// a click or Enter shows it, and paging selects the order of the page shown.
+void tst_Preview7::outlineBesideThePages()
+{
+    showPreview();
+    platform::report::OutlineList *outline = m_preview->ppViewer1->outline();
+    QVERIFY(!outline->isVisible());  // off at first, as the report asks
+    QVERIFY(!m_preview->B_Indice->isChecked());
+    keys("Ctrl+T");
+    QVERIFY(outline->isVisible());
+    QVERIFY(m_preview->B_Indice->isChecked());
+    QCOMPARE(QApplication::focusWidget(), outline);
+
+    // One top entry per order, in the report's order, on the first page that prints its number.
+    const auto doc = m_preview->ppViewer1->document();
+    QList<qint64> orders;
+    ResultDataSet &ds = m_report->cds_Relatorio;
+    for (int row = 0; row < ds.recordCount(); ++row) {
+        const qint64 op = ds.valueAt(row, ds.fieldIndex("OP")).toLongLong();
+        if (orders.isEmpty() || orders.last() != op) orders.append(op);
+    }
+    QCOMPARE(outline->topLevelItemCount(), int(orders.size()));
+    QList<int> firstPages;
+    for (int i = 0; i < orders.size(); ++i) {
+        int page = 0;
+        for (int p = 1; p <= doc->pageCount() && !page; ++p)
+            if (textsOnPage(*doc, p).contains(QString::number(orders[i]))) page = p;
+        firstPages.append(page);
+        QTreeWidgetItem *item = outline->topLevelItem(i);
+        QCOMPARE(item->text(0), QStringLiteral("O.P. %1 — pág. %2").arg(orders[i]).arg(page));
+        QVERIFY(item->childCount() >= 1);
+        QVERIFY(item->child(0)->text(0).contains(QStringLiteral(" — pág. ")));
+    }
+
+    // Down twice and Enter: the third order's page; the arrows stayed in the outline.
+    keys("Down Down Return");
+    QCOMPARE(outline->currentItem(), outline->topLevelItem(2));
+    QCOMPARE(m_preview->ppViewer1->absolutePageNo(), firstPages[2]);
+    QCOMPARE(m_preview->NumEdit1->Value(), double(firstPages[2]));
+    // A click on the second one.
+    QTreeWidgetItem *second = outline->topLevelItem(1);
+    QTest::mouseClick(outline->viewport(), Qt::LeftButton, {}, outline->visualItemRect(second).center());
+    QCOMPARE(m_preview->ppViewer1->absolutePageNo(), firstPages[1]);
+    // Paging from the page field: the order of the page shown is selected.
+    m_preview->NumEdit1->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), m_preview->NumEdit1);
+    keys("Ctrl+End");
+    QCOMPARE(outline->currentItem(), outline->topLevelItem(int(orders.size()) - 1));
+    keys("1 Return");
+    QCOMPARE(outline->currentItem(), outline->topLevelItem(0));
+    // Hidden again with the button.
+    m_preview->B_Indice->click();
+    QVERIFY(!outline->isVisible());
+    QVERIFY(!m_preview->B_Indice->isChecked());
+}
+
+// An archive reopened has the outline and the search of the report it was made from.
+void tst_Preview7::archiveKeepsOutlineAndSearch()
+{
+    showPreview();
+    const QString path = m_dir.filePath("busca.raf");
+    platform::report::ArchiveDevice archive(path);
+    platform::report::writeDocument(*m_preview->ppViewer1->document(), archive);
+    const int entries = int(m_preview->ppViewer1->document()->outline.size());
+    const QList<int> expected = pagesOf(*m_preview->ppViewer1->document(), QStringLiteral("COXÃO"));
+    m_preview.reset();
+
+    TCF_Preview7 reopened;
+    reopened.resize(1100, 800);
+    reopened.AbreArquivo(path);
+    reopened.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&reopened));
+    QCOMPARE(reopened.ppViewer1->outline()->entryCount(), entries);
+    reopened.ppViewer1->find("Coxão");
+    QCOMPARE(reopened.ppViewer1->matchCount(), int(expected.size()));
+    QCOMPARE(reopened.ppViewer1->absolutePageNo(), expected.first());
 }
 
 QTEST_MAIN(tst_Preview7)

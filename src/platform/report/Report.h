@@ -74,6 +74,10 @@ public:
     void setCachePages(bool on) { m_cachePages = on; }
     bool previewThumbnails() const { return m_previewThumbnails; }
     void setPreviewThumbnails(bool on) { m_previewThumbnails = on; }
+    // The outline beside the preview's pages at the start of a preview (it can be shown or hidden
+    // there); the document has its outline either way, for the PDF's bookmarks.
+    bool previewOutline() const { return m_previewOutline; }
+    void setPreviewOutline(bool on) { m_previewOutline = on; }
 
     // Format of the Date system variable (the process short date format).
     QString shortDateFormat() const { return m_shortDateFormat; }
@@ -123,6 +127,7 @@ private:
     SpreadsheetWriter m_spreadsheetWriter;
     bool m_cachePages = true;
     bool m_previewThumbnails = true;
+    bool m_previewOutline = false;
     QString m_shortDateFormat = QStringLiteral("dd/MM/yyyy");
     DeviceType m_deviceType = DeviceType::Screen;
     QList<Device *> m_devices;

@@ -118,6 +118,16 @@ void draw(QPainter &p, Glyph kind)
         for (int row = 0; row < 3; ++row)
             for (int col = 0; col < 4; ++col) p.drawRect(QRectF(3 + col * 3, 7 + row * 2.5, 1.5, 1.5));
         break;
+    case Glyph::Outline:
+        p.setPen(Qt::NoPen);
+        for (int row = 0; row < 4; ++row) {
+            const double indent = (row == 1 || row == 2) ? 4 : 0;
+            p.setBrush(kNavy);
+            p.drawRect(QRectF(1.5 + indent, 2 + row * 3.5, 2, 2));
+            p.setBrush(kInk);
+            p.drawRect(QRectF(5 + indent, 2.5 + row * 3.5, 9.5 - indent, 1));
+        }
+        break;
     }
 }
 

@@ -16,6 +16,7 @@ enum class Glyph {
     CheckNone,   // an empty box
     CheckInvert, // a half-ticked box with a turning arrow
     Calendar,    // a calendar page with a red top
+    Outline,     // a list of entries, some indented under the first
 };
 
 QIcon glyph(Glyph kind);

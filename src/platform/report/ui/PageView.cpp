@@ -39,7 +39,42 @@ void PageView::setPage(int index)
 {
     if (m_page == index) return;
     m_page = index;
+    m_highlights.clear();
+    m_currentHighlight = -1;
     viewport()->update();
+}
+
+void PageView::setHighlights(const QList<QRectF> &marks, int current)
+{
+    m_highlights = marks;
+    m_currentHighlight = current;
+    viewport()->update();
+}
+
+QPointF PageView::paperOrigin() const
+{
+    const QSize content = contentSize();
+    const QSize room = viewport()->size();
+    // Centred when narrower than the box; otherwise scrolled.
+    const double x = content.width() <= room.width() ? (room.width() - content.width()) / 2.0 + DeadSpace
+                                                     : DeadSpace - horizontalScrollBar()->value();
+    return QPointF(x, DeadSpace - verticalScrollBar()->value());
+}
+
+void PageView::ensureVisible(const QRectF &mm)
+{
+    const double s = scale();
+    const QSize room = viewport()->size();
+    // In content pixels (the page's top-left corner at DeadSpace, DeadSpace), with a margin around.
+    const QRectF target(DeadSpace + mm.left() * s - 40, DeadSpace + mm.top() * s - 40, mm.width() * s + 80, mm.height() * s + 80);
+    QScrollBar *v = verticalScrollBar();
+    if (target.top() < v->value()) v->setValue(int(target.top()));
+    else if (target.bottom() > v->value() + room.height()) v->setValue(int(target.bottom() - room.height()));
+    QScrollBar *h = horizontalScrollBar();
+    if (h->maximum() > 0) {
+        if (target.left() < h->value()) h->setValue(int(target.left()));
+        else if (target.right() > h->value() + room.width()) h->setValue(int(target.right() - room.width()));
+    }
 }
 
 void PageView::setZoom(Zoom zoom, int percentage)
@@ -95,13 +130,7 @@ void PageView::paintEvent(QPaintEvent *event)
     Q_UNUSED(event);
     if (!m_document || m_page < 0 || m_page >= m_document->pageCount()) return;
     const double s = scale();
-    const QSize content = contentSize();
-    const QSize room = viewport()->size();
-    // Centred when narrower than the box; otherwise scrolled.
-    const double x = content.width() <= room.width() ? (room.width() - content.width()) / 2.0 + DeadSpace
-                                                     : DeadSpace - horizontalScrollBar()->value();
-    const double y = DeadSpace - verticalScrollBar()->value();
-    const QRectF paper(x, y, m_document->pageSize.width() * s, m_document->pageSize.height() * s);
+    const QRectF paper(paperOrigin(), QSizeF(m_document->pageSize.width() * s, m_document->pageSize.height() * s));
 
     QPainter painter(viewport());
     painter.fillRect(paper.translated(3, 3), palette().color(QPalette::Shadow));
@@ -110,6 +139,13 @@ void PageView::paintEvent(QPaintEvent *event)
         PagePainter(*m_document).paint(painter, m_page, paper.topLeft(), s);
     } catch (const ReportError &) {
         return;  // the page could not be read back from its temporary file: the paper stays blank
+    }
+    // The marks as a highlighter pen would: multiplied over the ink, so the text stays readable.
+    painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+    for (qsizetype i = 0; i < m_highlights.size(); ++i) {
+        const QRectF &mm = m_highlights.at(i);
+        const QRectF mark(paper.left() + mm.left() * s, paper.top() + mm.top() * s, mm.width() * s, mm.height() * s);
+        painter.fillRect(mark.adjusted(-1, 0, 1, 0), i == m_currentHighlight ? QColor(255, 150, 30) : QColor(255, 240, 80));
     }
     emit pagePainted(m_page);
 }

@@ -30,6 +30,14 @@ public:
 
     void documentChanged();  // pages were added: the first one arrived, or the count changed
 
+    // Marks painted over the page shown (the matches of a search), in mm on the page; `current` is
+    // the one painted stronger (-1: none). Cleared when another page is shown.
+    void setHighlights(const QList<QRectF> &marks, int current);
+    QList<QRectF> highlights() const { return m_highlights; }
+    int currentHighlight() const { return m_currentHighlight; }
+    // Scrolls so that a rectangle of the page (mm) is in sight.
+    void ensureVisible(const QRectF &mm);
+
 signals:
     void pagePainted(int index);
 
@@ -40,11 +48,14 @@ protected:
 private:
     void updateBars();
     QSizeF pageSize() const;
+    QPointF paperOrigin() const;  // where the paper's top-left corner is painted
 
     std::shared_ptr<const Document> m_document;
     int m_page = -1;
     Zoom m_zoom = Zoom::PageWidth;
     int m_percentage = 100;
+    QList<QRectF> m_highlights;
+    int m_currentHighlight = -1;
 };
 
 }  // namespace platform::report

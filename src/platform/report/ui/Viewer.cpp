@@ -3,6 +3,8 @@
 #include "platform/report/Archive.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportError.h"
+#include "platform/report/TextMetrics.h"
+#include "platform/report/ui/OutlineList.h"
 #include "platform/report/ui/PageView.h"
 #include "platform/report/ui/PrintFlow.h"
 #include "platform/report/ui/ThumbnailList.h"
@@ -49,16 +51,22 @@ private:
 
 Viewer::Viewer(QWidget *parent)
     : QWidget(parent), m_screen(std::make_unique<ScreenDevice>(this)), m_view(new PageView(this)),
-      m_thumbnails(new ThumbnailList(this))
+      m_thumbnails(new ThumbnailList(this)), m_outline(new OutlineList(this)), m_metrics(std::make_unique<TextMetrics>())
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    m_outline->hide();
+    layout->addWidget(m_outline);
     layout->addWidget(m_thumbnails);
     layout->addWidget(m_view, 1);
     setFocusProxy(m_view);
     connect(m_thumbnails, &ThumbnailList::pageClicked, this, [this](int index) { gotoPage(index + 1); });
     connect(m_view, &PageView::pagePainted, this, [this](int index) { emit pagePainted(index + 1); });
+    connect(m_outline, &OutlineList::entryChosen, this, [this](int page, double y) {
+        gotoPage(page + 1);
+        m_view->ensureVisible(QRectF(0, y, 1, 10));
+    });
 }
 
 Viewer::~Viewer()
@@ -77,6 +85,7 @@ void Viewer::setReport(Report *report)
     if (m_report) {
         m_report->addDevice(m_screen.get());
         m_thumbnails->setVisible(m_report->previewThumbnails());
+        setOutlineVisible(m_report->previewOutline());
     }
 }
 
@@ -118,6 +127,11 @@ void Viewer::startDocument(std::shared_ptr<const Document> document)
     m_page = 0;
     m_view->setDocument(m_document);
     m_thumbnails->setDocument(m_document);
+    m_outline->setDocument(m_document);
+    // The search starts again on other pages.
+    m_hits.clear();
+    m_searched = 0;
+    m_match = -1;
     if (m_generating) setStatus(QStringLiteral("Gerando o relatório..."));
     emit pageChanged();
 }
@@ -126,6 +140,11 @@ void Viewer::pageArrived(int index)
 {
     m_view->documentChanged();
     m_thumbnails->pagesAdded();
+    m_outline->pagesAdded();
+    if (!m_folded.isEmpty() && m_document && m_searched < pageCount()) {
+        m_hits += m_document->textIndex().find(m_folded, m_searched);
+        m_searched = pageCount();
+    }
     if (m_followLast) showPage(pageCount());
     else if (m_page == 0 && pageCount() > 0) showPage(1, true);
     if (m_generating) setStatus(generatingStatus(index + 2));
@@ -134,6 +153,7 @@ void Viewer::pageArrived(int index)
 QString Viewer::generatingStatus(int nextPage) const
 {
     QString status = nextPage > 0 ? QStringLiteral("Gerando página %1...").arg(nextPage) : m_status;
+    if (nextPage > 0 && !m_folded.isEmpty()) status += QStringLiteral(" — ") + findStatus();
     const QString note = QStringLiteral(" A impressão começa quando a última página estiver pronta.");
     if (m_printWhenDone && !status.endsWith(note)) status += note;
     return status;
@@ -146,6 +166,7 @@ void Viewer::pagesDone(bool complete)
     if (!m_document) return;
     m_view->documentChanged();
     m_thumbnails->pagesAdded();
+    m_outline->pagesAdded();
     if (m_followLast) showPage(pageCount());
     m_followLast = false;
     QString status = pageStatus();
@@ -160,8 +181,144 @@ void Viewer::pagesDone(bool complete)
 QString Viewer::pageStatus() const
 {
     if (pageCount() == 0) return QStringLiteral("Nenhuma página");
-    return QStringLiteral("Página %1 de %2").arg(m_page).arg(pageCount());
+    const QString page = QStringLiteral("Página %1 de %2").arg(m_page).arg(pageCount());
+    return m_folded.isEmpty() ? page : page + QStringLiteral(" — ") + findStatus();
 }
+
+QString Viewer::findStatus() const
+{
+    const QString quoted = QStringLiteral("\"%1\"").arg(m_findText);
+    const int total = matchCount();
+    if (total == 0)
+        return m_generating ? QStringLiteral("%1 não encontrado nas páginas já geradas").arg(quoted)
+                            : QStringLiteral("%1 não encontrado no relatório").arg(quoted);
+    if (m_match < 0) return QStringLiteral("%1: %2 ocorrência(s); F3 vai à próxima").arg(quoted).arg(total);
+    QString status = QStringLiteral("%1: %2 de %3").arg(quoted).arg(m_match + 1).arg(total);
+    if (m_wrapped) status += m_match == 0 ? QStringLiteral(" (de volta ao início)") : QStringLiteral(" (de volta ao fim)");
+    return status;
+}
+
+int Viewer::matchCount() const
+{
+    int total = 0;
+    for (const TextIndex::PageHits &h : m_hits) total += h.count;
+    return total;
+}
+
+void Viewer::find(const QString &text)
+{
+    m_findText = text;
+    m_folded = foldForSearch(text);
+    m_hits.clear();
+    m_searched = 0;
+    m_match = -1;
+    m_wrapped = false;
+    if (m_folded.trimmed().isEmpty()) return clearFind();
+    if (m_document) {
+        m_hits = m_document->textIndex().find(m_folded);
+        m_searched = pageCount();
+    }
+    // The first match on the page shown or after it; else the first of the report.
+    int before = 0;
+    for (const TextIndex::PageHits &h : std::as_const(m_hits)) {
+        if (h.page + 1 >= m_page) {
+            m_match = before;
+            break;
+        }
+        before += h.count;
+    }
+    if (m_match < 0 && !m_hits.isEmpty()) m_match = 0;
+    if (m_match < 0) {
+        showHighlights();
+        setStatus(m_generating ? generatingStatus(pageCount() + 1) : pageStatus());
+        return;
+    }
+    goToMatch(false);
+}
+
+void Viewer::findNext()
+{
+    if (m_folded.isEmpty()) return;
+    const int total = matchCount();
+    if (total == 0) return setStatus(m_generating ? generatingStatus(pageCount() + 1) : pageStatus());
+    const bool wrapped = m_match + 1 >= total;
+    m_match = wrapped ? 0 : m_match + 1;
+    goToMatch(wrapped && total > 1);
+}
+
+void Viewer::findPrevious()
+{
+    if (m_folded.isEmpty()) return;
+    const int total = matchCount();
+    if (total == 0) return setStatus(m_generating ? generatingStatus(pageCount() + 1) : pageStatus());
+    const bool wrapped = m_match <= 0;
+    m_match = wrapped ? total - 1 : m_match - 1;
+    goToMatch(wrapped && total > 1);
+}
+
+void Viewer::clearFind()
+{
+    m_findText.clear();
+    m_folded.clear();
+    m_hits.clear();
+    m_searched = 0;
+    m_match = -1;
+    m_view->setHighlights({}, -1);
+    if (!m_generating) setStatus(pageStatus());
+}
+
+void Viewer::goToMatch(bool wrapped)
+{
+    m_wrapped = wrapped;
+    int before = 0;
+    for (const TextIndex::PageHits &h : std::as_const(m_hits)) {
+        if (m_match < before + h.count) {
+            m_followLast = false;
+            showPage(h.page + 1);
+            showHighlights();
+            const QList<QRectF> marks = m_view->highlights();
+            const int current = m_view->currentHighlight();
+            if (current >= 0 && current < marks.size()) m_view->ensureVisible(marks.at(current));
+            break;
+        }
+        before += h.count;
+    }
+    setStatus(m_generating ? generatingStatus(pageCount() + 1) : pageStatus());
+}
+
+void Viewer::showHighlights()
+{
+    // The matches of the page shown, found again on the page itself in the order the index counts them.
+    if (m_folded.isEmpty() || !m_document || m_page <= 0) return m_view->setHighlights({}, -1);
+    int before = 0;
+    const TextIndex::PageHits *onPage = nullptr;
+    for (const TextIndex::PageHits &h : std::as_const(m_hits)) {
+        if (h.page == m_page - 1) {
+            onPage = &h;
+            break;
+        }
+        before += h.count;
+    }
+    if (!onPage) return m_view->setHighlights({}, -1);
+    QList<QRectF> marks;
+    try {
+        const Page page = m_document->page(m_page - 1);
+        for (const TextMatch &m : matchesOnPage(page, m_folded)) marks.append(matchRect(page, *m_document, m, *m_metrics));
+    } catch (const ReportError &) {
+        // the page could not be read back: it shows blank, with nothing to mark
+    }
+    const int current = m_match >= before && m_match < before + onPage->count ? m_match - before : -1;
+    m_view->setHighlights(marks, current);
+}
+
+void Viewer::setOutlineVisible(bool on)
+{
+    if (m_outline->isVisibleTo(this) == on) return;
+    m_outline->setVisible(on);
+    emit outlineVisibleChanged(on);
+}
+
+bool Viewer::isOutlineVisible() const { return m_outline->isVisibleTo(this); }
 
 int Viewer::pageCount() const { return m_document ? m_document->pageCount() : 0; }
 
@@ -181,6 +338,8 @@ void Viewer::showPage(int page, bool force)
     m_view->setPage(page - 1);
     m_view->verticalScrollBar()->setValue(0);
     m_thumbnails->setCurrentPage(page - 1);
+    m_outline->setCurrentPage(page - 1);
+    showHighlights();
     if (!m_generating) setStatus(pageStatus());
     emit pageChanged();
 }

@@ -6,6 +6,7 @@
 // range is the height (width) of the page and its dead space at the current zoom, its position runs
 // from 0 to range minus the client height (width).
 #include "platform/report/Device.h"
+#include "platform/report/TextSearch.h"
 
 #include <QWidget>
 #include <memory>
@@ -14,8 +15,10 @@ class QScrollBar;
 
 namespace platform::report {
 
+class OutlineList;
 class PageView;
 class Report;
+class TextMetrics;
 class ThumbnailList;
 
 class Viewer : public QWidget {
@@ -73,11 +76,30 @@ public:
 
     PageView *pageView() const { return m_view; }
     ThumbnailList *thumbnails() const { return m_thumbnails; }
+    OutlineList *outline() const { return m_outline; }
+
+    // Finding a text in every page, those made and those still to come, as the pages show it, case
+    // and accents ignored (TextSearch.h). find() starts a search and shows the first match from the
+    // page shown on; findNext() and findPrevious() go through the matches of the whole report and
+    // round from the last to the first. The matches of the page shown are highlighted, the current
+    // one stronger, and the status line says which of how many it is, or that there is none.
+    void find(const QString &text);
+    void findNext();
+    void findPrevious();
+    void clearFind();
+    QString findText() const { return m_findText; }
+    int matchCount() const;                            // in the pages made so far
+    int currentMatch() const { return m_match + 1; }  // 1-based; 0: none
+
+    // The outline beside the pages; at first as the report asks (Report::previewOutline).
+    void setOutlineVisible(bool on);
+    bool isOutlineVisible() const;
 
 signals:
     void pageChanged();
     void statusChanged();
     void pagePainted(int page);  // a page was painted on the screen
+    void outlineVisibleChanged(bool visible);
 
 private:
     class ScreenDevice;
@@ -90,12 +112,23 @@ private:
     void pagesDone(bool complete);
     QString pageStatus() const;
     QString generatingStatus(int nextPage = 0) const;  // 0: the page under way stays as shown
+    QString findStatus() const;                         // empty without a search
+    void goToMatch(bool wrapped);
+    void showHighlights();
 
     Report *m_report = nullptr;
     std::unique_ptr<ScreenDevice> m_screen;
     std::shared_ptr<const Document> m_document;
     PageView *m_view;
     ThumbnailList *m_thumbnails;
+    OutlineList *m_outline;
+    std::unique_ptr<TextMetrics> m_metrics;  // where a match lies on its line
+    QString m_findText;
+    QString m_folded;                    // m_findText as compared; empty: no search
+    QList<TextIndex::PageHits> m_hits;  // pages with matches, of the first m_searched pages
+    int m_searched = 0;
+    int m_match = -1;  // 0-based over the whole report
+    bool m_wrapped = false;
     int m_page = 0;
     ZoomSetting m_zoom = ZoomSetting::PageWidth;
     int m_percentage = 100;
