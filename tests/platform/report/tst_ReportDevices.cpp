@@ -325,7 +325,7 @@ void tst_ReportDevices::badArchive_data()
     huge[13] = char(0x7f);  // first record announces 2 GB
     QTest::newRow("record size absurd") << huge << corrupt;
     QByteArray newer = bytes;
-    newer[9] = 2;
+    newer[9] = char(ArchiveDevice::FormatVersion + 1);
     QTest::newRow("newer format") << newer << "formato mais novo";
     QTest::newRow("trailing bytes") << bytes + QByteArray("xx") << corrupt;
 }
