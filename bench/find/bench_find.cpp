@@ -55,11 +55,15 @@ int main(int argc, char **argv)
     run.report().generate(device);
     const double generation = clock.nsecsElapsed() / 1e9;
     const std::shared_ptr<const Document> doc = run.report().document();
-    // What the index costs while the pages are laid out: the same pages indexed again on their own.
+    // What the index costs while the pages are laid out: the same pages indexed again on their own,
+    // less reading them back from the page store.
+    clock.restart();
+    for (int p = 0; p < doc->pageCount(); ++p) (void)doc->page(p);
+    const double reading = clock.nsecsElapsed() / 1e9;
     TextIndex again;
     clock.restart();
     for (int p = 0; p < doc->pageCount(); ++p) again.addPage(doc->page(p));
-    const double indexing = clock.nsecsElapsed() / 1e9;
+    const double indexing = std::max(0.0, clock.nsecsElapsed() / 1e9 - reading);
     std::printf("Relatório R20 de %d páginas (%lld entradas no índice das O.P.), gerado em %.2f s; índice de busca: %.2f s "
                 "dessas páginas (%.1f%%), %.1f MB na memória\n",
                 doc->pageCount(), qlonglong(doc->outline.size()), generation, indexing,

@@ -114,14 +114,31 @@ QRectF matchRect(const Page &page, const Document &document, const TextMatch &ma
 
 void TextIndex::addPage(const Page &page)
 {
-    QString lines;
+    // The folded texts written straight as UTF-8 (the bytes foldForSearch(text).toUtf8() gives): pages
+    // are indexed while the report is laid out.
+    QByteArray lines;
+    lines.reserve(4096);
+    bool first = true;
     for (int i : readingOrder(page)) {
-        if (!lines.isEmpty()) lines += QLatin1Char('\n');
-        lines += foldForSearch(page.items.at(i).text);
+        if (!first) lines += '\n';
+        first = false;
+        const QString &text = page.items.at(i).text;
+        for (qsizetype k = 0; k < text.size(); ++k) {
+            const char16_t u = text.at(k).unicode();
+            if (u < 0x80) {
+                lines += (u == '\n' || u == '\r' || u == '\t') ? ' ' : (u >= 'A' && u <= 'Z') ? char(u + 32) : char(u);
+            } else if (QChar::isSurrogate(u)) {
+                const qsizetype n = k + 1 < text.size() && QChar::isHighSurrogate(u) ? 2 : 1;
+                lines += QStringView(text).mid(k, n).toUtf8();
+                k += n - 1;
+            } else {
+                lines += foldChar(QChar(u)).toUtf8();
+            }
+        }
     }
     // Compressed: a year of pages keeps its texts in a few megabytes, and inflating them all again is
     // quicker than a page read back from the pages' file.
-    m_pages.append(qCompress(lines.toUtf8(), 1));
+    m_pages.append(qCompress(lines, 1));
 }
 
 QList<TextIndex::PageHits> TextIndex::find(const QString &folded, int fromPage) const
