@@ -54,8 +54,7 @@ QVariant convertTo(const QVariant &value, FieldType type)
     case FieldType::Double:
     case FieldType::Bcd:
     case FieldType::FmtBcd: return value.toDouble();
-    case FieldType::DateTime:
-        return value.typeId() == QMetaType::QDate ? wallClock(value.toDate()) : wallClockOf(value.toDateTime());
+    case FieldType::DateTime: return wallClockOfValue(value);
     case FieldType::Blob: return value.toByteArray();
     case FieldType::Bool: return value.toBool();
     case FieldType::String: return value.toString();

@@ -76,8 +76,7 @@ QVariant toBindValue(const Param &p)
     case ParamType::Currency: return p.value.toDouble();
     case ParamType::String: return p.value.toString();
     // The reading itself: a value in UTC reaches a DATE column as its own day and time.
-    case ParamType::DateTime:
-        return p.value.typeId() == QMetaType::QDate ? wallClock(p.value.toDate()) : wallClockOf(p.value.toDateTime());
+    case ParamType::DateTime: return wallClockOfValue(p.value);
     case ParamType::Blob: return p.value.toByteArray();
     case ParamType::Unknown: break;
     }
@@ -191,8 +190,7 @@ ResultSet QtSqlEngine::execute(const QString &sql, const ParamList &params)
             const QVariant v = query.value(i);
             if (v.isNull()) row.append(QVariant());
             // The driver builds a DATE in local time; the reading is what the column holds.
-            else if (v.typeId() == QMetaType::QDateTime) row.append(wallClockOf(v.toDateTime()));
-            else if (v.typeId() == QMetaType::QDate) row.append(wallClock(v.toDate()));
+            else if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate) row.append(wallClockOfValue(v));
             else row.append(v);
         }
         result.rows.append(std::move(row));

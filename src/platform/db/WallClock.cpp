@@ -1,5 +1,7 @@
 #include "platform/db/WallClock.h"
 
+#include <QVariant>
+
 namespace platform::db {
 
 QDateTime wallClock(const QDate &date, const QTime &time)
@@ -15,9 +17,10 @@ QDateTime wallClockOf(const QDateTime &value)
     return wallClock(value.date(), value.time());
 }
 
-QDateTime wallClockNow()
+QDateTime wallClockOfValue(const QVariant &value)
 {
-    return wallClockOf(QDateTime::currentDateTime());
+    if (value.typeId() == QMetaType::QDate) return wallClock(value.toDate());
+    return wallClockOf(value.toDateTime());
 }
 
 }  // namespace platform::db

@@ -1,5 +1,6 @@
 #include "platform/report/XlsxWriter.h"
 
+#include "platform/db/WallClock.h"
 #include "platform/report/DisplayFormat.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/SaveFile.h"
@@ -130,8 +131,8 @@ void XlsxSheet::value(int row, int column, const QVariant &value, const QString 
     if (!value.isValid() || value.isNull()) return;
     if (platform::report::isNumberType(value)) return number(row, column, value.toDouble(), format);
     if (value.typeId() == QMetaType::QDateTime) return date(row, column, value.toDateTime());
-    // The day at 00:00, in a time spec without gaps (startOfDay() is 01:00 where the clock skipped midnight).
-    if (value.typeId() == QMetaType::QDate) return date(row, column, QDateTime(value.toDate(), QTime(0, 0), Qt::UTC));
+    // The day at 00:00 (startOfDay() is 01:00 where the clock skipped midnight).
+    if (value.typeId() == QMetaType::QDate) return date(row, column, platform::db::wallClock(value.toDate()));
     double lido = 0;
     if (!format.isEmpty() && value.typeId() == QMetaType::QString && readNumberText(value.toString(), lido))
         return number(row, column, lido, format);

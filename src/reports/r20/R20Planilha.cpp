@@ -1,6 +1,7 @@
 #include "reports/r20/R20Planilha.h"
 
 #include "platform/db/DataSet.h"
+#include "platform/db/WallClock.h"
 #include "platform/report/ReportError.h"
 #include "reports/r20/R20Layout.h"
 #include "platform/report/XlsxWriter.h"
@@ -237,7 +238,7 @@ void escreveFiltros(XlsxSheet &folha, const TR20Layout &l)
         folha.text(linha++, 0, rotulo->caption());
     ++linha;
     folha.text(linha, 0, l.ppLabelEmissao->caption());
-    folha.date(linha, 1, QDateTime(QDate::currentDate(), QTime(0, 0), Qt::UTC));
+    folha.date(linha, 1, platform::db::wallClock(QDate::currentDate()));
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "platform/db/embedded/SqliteStatement.h"
 
+#include "platform/db/WallClock.h"
+#include "platform/db/embedded/OracleFormats.h"
+
 #include <QDateTime>
 #include <sqlite3.h>
 
@@ -50,16 +53,13 @@ void SqliteStatement::bind(int position, const QVariant &value)
                                  SQLITE_TRANSIENT);
         break;
     }
-    case QMetaType::QDate: {
-        // The day's own digits: startOfDay() would give 01:00 where the clock skipped midnight.
-        const QByteArray text = value.toDate().toString(Qt::ISODate).toUtf8() + " 00:00:00";
+    case QMetaType::QDate:
+    case QMetaType::QDateTime: {
+        // The reading's own digits: startOfDay() would give 01:00 where the clock skipped midnight.
+        const QByteArray text = dateText(wallClockOfValue(value)).toUtf8();
         rc = sqlite3_bind_text(m_stmt, position, text.constData(), int(text.size()), SQLITE_TRANSIENT);
         break;
     }
-    case QMetaType::QDateTime:
-        rc = sqlite3_bind_text(m_stmt, position, dateText(value.toDateTime()).toUtf8().constData(), -1,
-                               SQLITE_TRANSIENT);
-        break;
     default: {
         const QByteArray text = value.toString().toUtf8();
         rc = sqlite3_bind_text(m_stmt, position, text.constData(), int(text.size()), SQLITE_TRANSIENT);
@@ -148,7 +148,7 @@ QString dateText(const QDateTime &value)
 {
     // The reading the value shows, also where the local clock skipped it (Qt then calls it invalid).
     if (!value.date().isValid()) return {};
-    return value.date().toString(Qt::ISODate) + QLatin1Char(' ') + value.time().toString(QStringLiteral("HH:mm:ss"));
+    return QString::fromLatin1(storedDateText(OraDate::fromDateTime(value)));
 }
 
 }  // namespace platform::db::embedded
