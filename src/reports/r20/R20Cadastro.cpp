@@ -19,14 +19,18 @@ QList<QPair<int, QString>> linhasDeProducao()
     return lista;
 }
 
-QString descricaoDoProduto(double produto)
+QVariant procuraProduto(double produto)
 {
     if (produto == 0) return QStringLiteral("<Todos>");
-    // As the field's own check, but a scheduled job has nobody to answer a box: it stops. No product
-    // has a negative code.
-    const QVariant descricao = produto < 0 ? QVariant()
-                                           : BuscaCampo(QStringLiteral("ZELTA_VEN.PRODUTO"), QStringLiteral("DESCRICAO"),
-                                                        QStringLiteral("CODIGO_PRODUTO"), QString(), produto);
+    if (produto < 0) return {};
+    return BuscaCampo(QStringLiteral("ZELTA_VEN.PRODUTO"), QStringLiteral("DESCRICAO"), QStringLiteral("CODIGO_PRODUTO"),
+                      QString(), produto);
+}
+
+QString descricaoDoProduto(double produto)
+{
+    // As the field's own check, but a scheduled job has nobody to answer a box: it stops.
+    const QVariant descricao = procuraProduto(produto);
     if (descricao.isNull())
         throw platform::Error(QStringLiteral("Filtro \"edtProduto=%1\": produto %1 não localizado.")
                                   .arg(QString::number(produto, 'f', 0)));

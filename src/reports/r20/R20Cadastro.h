@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QVariant>
 
 namespace r20 {
 
@@ -11,9 +12,12 @@ namespace r20 {
 // the active lines of the companies the user may see ("3 - DESOSSA 1"). Throws platform::Error.
 QList<QPair<int, QString>> linhasDeProducao();
 
-// The description of a product, "<Todos>" for 0. Throws platform::Error naming the filter line
-// ("Filtro "edtProduto=9999": produto 9999 não localizado.") when there is no such product; no product
-// has a negative code.
+// The description of a product, "<Todos>" for 0; null when there is no such product (no product has a
+// negative code). Throws platform::Error for a database error.
+QVariant procuraProduto(double produto);
+
+// The same for a filter text: throws platform::Error naming the filter line ("Filtro
+// "edtProduto=9999": produto 9999 não localizado.") when there is no such product.
 QString descricaoDoProduto(double produto);
 
 }  // namespace r20

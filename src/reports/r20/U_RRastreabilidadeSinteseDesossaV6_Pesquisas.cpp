@@ -6,6 +6,7 @@
 #include "platform/ui/MaskedDateEdit.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/SilentAbort.h"
+#include "reports/r20/R20Cadastro.h"
 #include "reports/r20/R20Staging.h"
 #include "search/C_PesquisaGlobal7Report.h"
 #include "session/DatabaseRoutines.h"
@@ -136,15 +137,7 @@ void TF_RRastreabilidadeSinteseDesossaV6::edtProdutoExit()
 
 bool TF_RRastreabilidadeSinteseDesossaV6::mostraProduto()
 {
-    const double valor = edtProduto->Value();
-    if (valor == 0) {
-        txtProduto->setText(QStringLiteral("<Todos>"));
-        return true;
-    }
-    // No product has a negative code.
-    const QVariant descricao = valor < 0 ? QVariant()
-                                         : BuscaCampo(QStringLiteral("ZELTA_VEN.PRODUTO"), QStringLiteral("DESCRICAO"),
-                                                      QStringLiteral("CODIGO_PRODUTO"), QString(), valor);
+    const QVariant descricao = r20::procuraProduto(edtProduto->Value());
     if (descricao.isNull()) return false;
     txtProduto->setText(descricao.toString());
     return true;
