@@ -40,16 +40,6 @@ QVariant maybe(Dice &dice, double p, const QVariant &value)
     return dice.chance(p) ? value : QVariant();
 }
 
-int companyOf(int linha)
-{
-    switch (linha) {
-    case 5: return 2;
-    case 7: return 3;
-    case kLinhaSemParametros: return 4;
-    default: return 1;
-    }
-}
-
 }  // namespace
 
 // Every draw is a statement of its own or an element of a braced list (evaluated in order), never two
@@ -127,8 +117,7 @@ void writeRandomPlant(R20Plant &p, quint64 seed, const QDate &dia)
                                                                       abate.toString(QStringLiteral("ddMMyy")))
                                                            : QVariant()});
             p.item(item, op, it[0].toInt(), it[1],
-                   {{"CODIGO_EMPRESA", companyOf(linha)}, {"DATA_PRODUCAO", it[2]}, {"DATA_ABATE", it[3]},
-                    {"RASTREABILIDADE", it[4]}});
+                   {{"DATA_PRODUCAO", it[2]}, {"DATA_ABATE", it[3]}, {"RASTREABILIDADE", it[4]}});
             if (!o[3].toBool()) continue;  // an order without outputs
             const QVariantList s = draw({dice.between(1, 9), dice.chance(0.8), dice.chance(0.8), dice.between(0, 4)});
             const QVariant lotes[] = {QVariant(), separacao, separacao + 1};

@@ -20,16 +20,11 @@ QString day(const QDate &date)
     return date.toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
 }
 
-int companyOfLine(int linha)
-{
-    return linha == 5 ? 2 : linha == 7 ? 3 : linha == kLinhaSemParametros ? 4 : 1;
-}
-
 // Order 10 with a box on the report day (so that it qualifies) and its own-slaughter entry record 50.
 void qualifyingOrder(R20Plant &p, int linha = 1, const QVariant &familia = 1, const Values &entryRecord = {})
 {
     p.order(10, linha, familia);
-    p.item(100, 10, 2001, kVendaUe, {{"CODIGO_EMPRESA", companyOfLine(linha)}});
+    p.item(100, 10, 2001, kVendaUe);
     p.box(1, 100);
     p.entryRecord(50, 10, 1, entryRecord);
 }
@@ -622,7 +617,7 @@ void tst_R20Entradas::onlyPermittedCompanies()
         p.item(200, 20, 2001, kVendaUe);
         p.box(2, 200);
         p.order(40, linha);  // an order without outputs
-        p.item(400, 40, 2001, {}, {{"CODIGO_EMPRESA", companyOfLine(linha)}});
+        p.item(400, 40, 2001);
         p.entryRecord(41, 40);
         p.quarter(81, 1001, 70);
         p.weighing(81, 41, 81);
