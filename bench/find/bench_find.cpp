@@ -4,6 +4,7 @@
 // and the time the search index adds to laying the pages out. Goal: each search under one second.
 //   bench_find [--smoke] [--pages N] [--runs N]
 // --smoke: a report of 4 pages, one run, no figure judged: it only shows that the program works.
+#include "ChildMeasure.h"
 #include "reports/r20/R20LayoutFixture.h"
 
 #include "platform/report/TextSearch.h"
@@ -23,12 +24,6 @@ class NullDevice : public Device {
 public:
     void addPage(const Document &, int) override {}
 };
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
-}
 
 }  // namespace
 
@@ -98,7 +93,7 @@ int main(int argc, char **argv)
             found = viewer.matchCount();
             viewer.clearFind();
         }
-        const double t = median(times);
+        const double t = spreadOf(times).median;
         const bool within = t < 1.0;
         ok = ok && within;
         std::printf("  busca \"%s\" (%s): %d ocorrência(s), %.3f s (mediana de %d; meta < 1 s: %s)\n",
